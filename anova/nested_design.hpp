@@ -1,0 +1,54 @@
+#pragma once
+
+// Storage shapes of the nested design: sites, samples per site, analyses per sample.
+// Indices are 0-based here; site i, sample j, analysis k of the reports are [i-1][j-1][k-1].
+
+namespace veldrim::anova {
+
+inline constexpr int kMaxSites = 2000;
+inline constexpr int kMaxSamples = 10;   // extents as declared; the program uses 2
+inline constexpr int kMaxAnalyses = 5;   // extents as declared; the program uses 2
+inline constexpr int kCellMeanSamples = 5;  // batch holds 5 samples per site
+
+struct Design {
+    int nlabs;   // sites
+    int nbatch;  // samples per site
+    int nreps;   // analyses per sample
+};
+
+using SiteTable = float[kMaxSites][kMaxSamples][kMaxAnalyses];  // data, dataln, wrep
+using CellTable = float[kMaxSites][kMaxSamples];                 // batch, wbatch
+using SiteVector = float[kMaxSites];                             // labs, wlab
+
+// The mean squares of the three levels: between sites, between samples, between analyses.
+struct MeanSquares {
+    float msl;
+    float msb;
+    float mse;
+};
+
+// Variance components as standard deviations, with the measurement variance `sm`,
+// its root `smo`, the total variance `sr` and the measurement share `smp` in per cent.
+// `sr` stays the total variance; the caller replaces it by its root after the records that
+// divide by it.
+struct Components {
+    float sl;
+    float sb;
+    float se;
+    float sm;
+    float smo;
+    float sr;
+    float smp;
+};
+
+// A difference of mean squares as a variance: itself when positive, else +0 (also for -0 and
+// NaN, so a NaN mean square gives a zero component rather than a NaN one).
+inline float clamp_at_zero(float d) { return d > 0.0f ? d : 0.0f; }
+
+// Whether the counts fit the tables; the analyses leave the tables alone when they do not.
+inline bool design_fits(const Design& d) {
+    return d.nlabs >= 0 && d.nlabs <= kMaxSites && d.nbatch >= 0 && d.nbatch <= kMaxSamples &&
+           d.nreps >= 0 && d.nreps <= kMaxAnalyses;
+}
+
+}  // namespace veldrim::anova

@@ -1,0 +1,139 @@
+#include "app/fields.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/stream.hpp"
+
+namespace veldrim::app {
+
+namespace {
+
+char* fill(char* out, char c, int n) {
+    for (int i = 0; i < n; ++i) *out++ = c;
+    return out;
+}
+
+char* copy(char* out, std::string_view s) {
+    std::memcpy(out, s.data(), s.size());
+    return out + s.size();
+}
+
+// NaN and the infinities as words, right-aligned, never with a plus sign.
+char* put_word(char* out, float v, int w) {
+    std::string_view word = "NaN";
+    bool minus = false;
+    if (std::isinf(v)) {
+        minus = std::signbit(v);
+        word = w >= (minus ? 9 : 8) ? "Infinity" : "Inf";
+    }
+    int length = static_cast<int>(word.size()) + (minus ? 1 : 0);
+    out = fill(out, ' ', w - length);
+    if (minus) *out++ = '-';
+    return copy(out, word);
+}
+
+}  // namespace
+
+char* put_int4(char* out, int v) {
+    if (v < -999 || v > 9999) return fill(out, '*', 4);
+    char digits[8];
+    auto r = std::to_chars(digits, digits + sizeof digits, v);
+    std::string_view s(digits, static_cast<std::size_t>(r.ptr - digits));
+    out = fill(out, ' ', 4 - static_cast<int>(s.size()));
+    return copy(out, s);
+}
+
+char* put_fixed(char* out, float v, int w, int d) {
+    if (!std::isfinite(v)) return put_word(out, v, w);
+    // The exact decimal value of the stored number, rounded to d decimals, ties to even.
+    char digits[64];
+    auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(v), std::chars_format::fixed,
+                           d);
+    std::string_view s(digits, static_cast<std::size_t>(r.ptr - digits));
+    std::size_t point = s.find('.');
+    std::string_view whole = s.substr(0, point);
+    std::string_view decimals = point == std::string_view::npos ? "" : s.substr(point + 1);
+    bool minus = std::signbit(v);
+    bool no_whole_digits = whole == "0";
+    int length = (minus ? 1 : 0) + (no_whole_digits ? 0 : static_cast<int>(whole.size())) + 1 + d;
+    if (length > w) return fill(out, '*', w);
+    bool leading_zero = no_whole_digits && length < w;
+    out = fill(out, ' ', w - length - (leading_zero ? 1 : 0));
+    if (minus) *out++ = '-';
+    if (leading_zero) *out++ = '0';
+    if (!no_whole_digits) out = copy(out, whole);
+    *out++ = '.';
+    return copy(out, decimals);
+}
+
+char* put_free_real(char* out, float v) {
+    if (!std::isfinite(v)) return put_word(out, v, 16);
+    float magnitude = std::fabs(v);
+    if (magnitude == 0.0f) {
+        out = copy(out, std::signbit(v) ? " -0.00000000" : "  0.00000000");
+        return fill(out, ' ', 4);
+    }
+    if (magnitude >= 0.1f && magnitude < 1.0e9f) {
+        // Nine significant digits in fixed-point form.
+        int whole_digits = 0;
+        for (float power = 1.0f; power <= magnitude && whole_digits < 9; power *= 10.0f)
+            ++whole_digits;
+        out = put_fixed(out, v, 12, 9 - whole_digits);
+        return fill(out, ' ', 4);
+    }
+    char digits[32];
+    auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific, 8);
+    std::string_view s(digits, static_cast<std::size_t>(r.ptr - digits));
+    out = fill(out, ' ', 16 - static_cast<int>(s.size()));
+    for (char c : s) *out++ = c == 'e' ? 'E' : c;
+    return out;
+}
+
+char* Record::room(std::size_t n) {
+    // Every record the program builds is far below the capacity; a longer one is a program
+    // error, never a matter of the input.
+    if (size_ + n > kCapacity) std::abort();
+    return buf_ + size_;
+}
+
+Record& Record::text(std::string_view t) {
+    copy(room(t.size()), t);
+    size_ += t.size();
+    return *this;
+}
+
+Record& Record::int4(int v) {
+    size_ = static_cast<std::size_t>(put_int4(room(4), v) - buf_);
+    return *this;
+}
+
+Record& Record::fixed(float v, int w, int d) {
+    size_ = static_cast<std::size_t>(put_fixed(room(static_cast<std::size_t>(w)), v, w, d) - buf_);
+    return *this;
+}
+
+Record& Record::free_text(std::string_view t) {
+    *room(1) = ' ';
+    ++size_;
+    return text(t);
+}
+
+Record& Record::free_real(float v) {
+    char* p = room(17);
+    *p++ = ' ';
+    size_ = static_cast<std::size_t>(put_free_real(p, v) - buf_);
+    return *this;
+}
+
+void write_single_characters(Stream& s, std::size_t fields_per_record, std::string_view chars) {
+    do {
+        std::string_view part = chars.substr(0, fields_per_record);
+        s.write_record(part);
+        chars.remove_prefix(part.size());
+    } while (!chars.empty());
+}
+
+}  // namespace veldrim::app

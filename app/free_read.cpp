@@ -1,0 +1,246 @@
+#include "app/free_read.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "app/stream.hpp"
+
+namespace veldrim::app {
+
+namespace {
+
+constexpr std::size_t kMaxToken = 4096;
+
+bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool ends_number(int c) {
+    return c == kEof || is_blank(c) || c == '\n' || c == ',' || c == ';' || c == '/';
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
+void skip_rest_of_record(Stream& s) {
+    for (int c = s.get(); c != kEof && c != '\n'; c = s.get()) {
+    }
+}
+
+// Skips the rest of the record and tells whether it held only blank space with at most one comma.
+bool skip_rest_checking(Stream& s) {
+    bool clean = true;
+    bool comma = false;
+    for (int c = s.get(); c != kEof && c != '\n'; c = s.get()) {
+        if (is_blank(c)) continue;
+        if (c == ',' && !comma) {
+            comma = true;
+            continue;
+        }
+        clean = false;
+    }
+    return clean;
+}
+
+std::string quoted_for_message(std::string_view token) {
+    std::string q = "\"";
+    q.append(token.substr(0, 40));
+    if (token.size() > 40) q += "...";
+    q += '"';
+    return q;
+}
+
+}  // namespace
+
+std::optional<float> parse_number(std::string_view t) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    std::size_t i = 0;
+    bool minus = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) minus = t[i++] == '-';
+    std::string_view rest = t.substr(i);
+    if (equals_ignoring_case(rest, "INF") || equals_ignoring_case(rest, "INFINITY"))
+        return minus ? -kInf : kInf;
+    if (rest.size() >= 3 && equals_ignoring_case(rest.substr(0, 3), "NAN")) {
+        std::string_view tail = rest.substr(3);
+        bool in_parentheses = tail.size() >= 2 && tail.front() == '(' && tail.back() == ')' &&
+                              tail.substr(1, tail.size() - 2).find(')') == std::string_view::npos;
+        if (!tail.empty() && !in_parentheses) return std::nullopt;
+        float nan = std::numeric_limits<float>::quiet_NaN();
+        return minus ? -nan : nan;
+    }
+
+    // The mantissa goes over as it stands; the exponent is rewritten in the form that the
+    // standard conversion takes.
+    char normal[kMaxToken + 32];
+    std::size_t n = 0;
+    if (minus) normal[n++] = '-';
+    int digits = 0;
+    int points = 0;
+    int whole_digits = 0;          // significant digits before the point
+    int zeros_after_point = 0;     // zeros after the point before the first significant digit
+    bool significant = false;
+    for (; i < t.size() && (is_digit(t[i]) || t[i] == '.'); ++i) {
+        char c = t[i];
+        if (c == '.') {
+            if (++points > 1) return std::nullopt;
+        } else {
+            ++digits;
+            if (c != '0') significant = true;
+            if (significant && points == 0) ++whole_digits;
+            if (!significant && points == 1) ++zeros_after_point;
+        }
+        normal[n++] = c;
+    }
+    if (digits == 0) return std::nullopt;
+
+    long exponent = 0;
+    if (i < t.size()) {
+        char c = t[i];
+        bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+        if (!letter && c != '+' && c != '-') return std::nullopt;
+        if (letter) ++i;
+        bool exponent_minus = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) exponent_minus = t[i++] == '-';
+        std::size_t first = i;
+        for (; i < t.size() && is_digit(t[i]); ++i)
+            exponent = std::min(exponent * 10 + (t[i] - '0'), 999999999L);
+        if (i == first) return std::nullopt;
+        if (exponent_minus) exponent = -exponent;
+    }
+    if (i != t.size()) return std::nullopt;
+
+    normal[n++] = 'e';
+    auto er = std::to_chars(normal + n, normal + sizeof normal, exponent);
+    n = static_cast<std::size_t>(er.ptr - normal);
+
+    float value = 0.0f;
+    auto r = std::from_chars(normal, normal + n, value, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond the range: the infinity of its sign when large, a zero of its sign when small.
+        long order = whole_digits > 0 ? whole_digits + exponent : exponent - zeros_after_point;
+        float magnitude = order > 0 ? kInf : 0.0f;
+        return minus ? -magnitude : magnitude;
+    }
+    if (r.ec != std::errc() || r.ptr != normal + n) return std::nullopt;
+    return value;
+}
+
+bool read_fixed_or_end(Stream& s, char* out, int n) {
+    if (s.peek() == kEof) return false;
+    int taken = 0;
+    bool record_ended = false;
+    while (taken < n) {
+        int c = s.peek();
+        if (c == kEof) {
+            record_ended = true;
+            break;
+        }
+        s.get();
+        if (c == '\n') {
+            record_ended = true;
+            break;
+        }
+        if (c == '\r') {
+            // A lone CR ends the record where it stands; one before an LF is part of the end.
+            if (s.peek() == '\n') s.get();
+            record_ended = true;
+            break;
+        }
+        out[taken++] = static_cast<char>(c);
+    }
+    if (!record_ended) skip_rest_of_record(s);
+    std::memset(out + taken, ' ', static_cast<std::size_t>(n - taken));
+    return true;
+}
+
+void read_fixed(Stream& s, char* out, int n) {
+    if (!read_fixed_or_end(s, out, n)) s.fail("ends where a further record is needed");
+}
+
+FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
+    FreeReadOutcome outcome;
+    int i = 0;
+    bool separator_gives_null = true;  // at the start of the read, and right after a separator
+    char token[kMaxToken];
+    while (i < n) {
+        int c = s.peek();
+        if (c == kEof) s.fail("ends where a value is still needed");
+        if (is_blank(c) || c == '\n') {
+            s.get();
+            continue;
+        }
+        if (c == ',' || c == ';') {
+            s.get();
+            if (separator_gives_null) ++i;
+            separator_gives_null = true;
+            continue;
+        }
+        if (c == '/') {
+            s.get();
+            if (s.peek() == kEof) s.fail("ends right behind a slash");
+            skip_rest_of_record(s);
+            outcome.values_dealt_with = i;
+            outcome.slash = true;
+            return outcome;
+        }
+
+        long record = s.record_number();
+        std::size_t length = 0;
+        while (!ends_number(s.peek())) {
+            int b = s.get();
+            if (length == kMaxToken) s.fail("record " + std::to_string(record) + ": text too long to be a number");
+            token[length++] = static_cast<char>(b);
+        }
+        std::string_view text(token, length);
+        auto unreadable = [&](const char* why) {
+            s.fail("record " + std::to_string(record) + ": " + quoted_for_message(text) + why);
+        };
+
+        // A repeat count: r*value, or r* for r null values.
+        long repeat = 1;
+        std::string_view number = text;
+        if (std::size_t star = text.find('*'); star != std::string_view::npos) {
+            std::string_view count = text.substr(0, star);
+            if (count.empty() || !std::all_of(count.begin(), count.end(), is_digit))
+                unreadable(" is not a number");
+            repeat = 0;
+            for (char d : count) repeat = std::min(repeat * 10 + (d - '0'), 1000000000L);
+            if (repeat == 0) unreadable(" has a repeat count of 0");
+            number = text.substr(star + 1);
+        }
+        int copies = static_cast<int>(std::min<long>(repeat, n - i));
+        if (!number.empty()) {
+            std::optional<float> v = parse_number(number);
+            if (!v) {
+                if (s.peek() == kEof) unreadable(" is cut off by the end of the file");
+                unreadable(" is not a number");
+            }
+            for (int k = 0; k < copies; ++k) {
+                values[i + k] = *v;
+                assigned[i + k] = true;
+            }
+        }
+        i += copies;
+        separator_gives_null = false;
+    }
+    outcome.values_dealt_with = i;
+    outcome.tail_clean = skip_rest_checking(s);
+    return outcome;
+}
+
+void discard_line(Stream& s) {
+    if (s.peek() == kEof) s.fail("ends where a line is still needed");
+    skip_rest_of_record(s);
+}
+
+}  // namespace veldrim::app

@@ -1,0 +1,3 @@
+#include "app/run_sequence.hpp"
+
+int main() { veldrim::app::veldrim4a_gr(); }

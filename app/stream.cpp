@@ -1,0 +1,203 @@
+#include "app/stream.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/failure.hpp"
+
+namespace veldrim::app {
+
+namespace {
+
+Stream* open_streams = nullptr;  // every stream that may hold unwritten bytes
+
+bool write_access_refused(int e) {
+    return e == EACCES || e == EROFS || e == EPERM || e == ETXTBSY || e == EISDIR;
+}
+
+FileIdentity identity_from(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> identity_of_path(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return identity_from(st);
+}
+
+Stream::~Stream() {
+    if (fd_ >= 0 && !console_input_ && !console_output_) ::close(fd_);
+}
+
+void Stream::register_open() {
+    next_open_ = open_streams;
+    open_streams = this;
+}
+
+void Stream::unregister() {
+    for (Stream** p = &open_streams; *p != nullptr; p = &(*p)->next_open_) {
+        if (*p == this) {
+            *p = next_open_;
+            break;
+        }
+    }
+    next_open_ = nullptr;
+}
+
+void Stream::open(const std::string& name) {
+    name_ = "file \"" + name + "\"";
+    int first_error = 0;
+    int fd = -1;
+    if (name.find('\0') == std::string::npos) {
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        readable_ = writable_ = fd >= 0;
+        if (fd < 0) {
+            first_error = errno;
+            if (write_access_refused(first_error)) {
+                fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+                readable_ = fd >= 0;
+                if (fd < 0 && errno == EACCES) {
+                    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+                    writable_ = fd >= 0;
+                }
+            }
+        }
+    } else {
+        first_error = EINVAL;
+    }
+    if (fd < 0) fail("cannot be opened", first_error);
+    fd_ = fd;
+    struct stat st {};
+    regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    replaced_ = false;
+    lines_read_ = 0;
+    in_pos_ = in_len_ = 0;
+    in_eof_ = false;
+    out_len_ = 0;
+    register_open();
+}
+
+void Stream::close() {
+    if (fd_ < 0) return;
+    flush();
+    unregister();
+    int fd = fd_;
+    fd_ = -1;
+    if (!console_input_ && !console_output_ && ::close(fd) != 0) fail("cannot be closed", errno);
+}
+
+void Stream::attach_standard_input() {
+    name_ = "standard input";
+    fd_ = 0;
+    console_input_ = readable_ = true;
+}
+
+void Stream::attach_standard_output() {
+    name_ = "standard output";
+    fd_ = 1;
+    console_output_ = writable_ = true;
+    replaced_ = true;  // the console is never truncated
+    register_open();
+}
+
+FileIdentity Stream::identity() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) fail("cannot be examined", errno);
+    return identity_from(st);
+}
+
+void Stream::rewind() {
+    if (::lseek(fd_, 0, SEEK_SET) < 0) fail("cannot be set back to its start", errno);
+    in_pos_ = in_len_ = 0;
+    in_eof_ = false;
+    lines_read_ = 0;
+}
+
+bool Stream::fill() {
+    if (in_eof_) return false;
+    if (console_input_) console_out().flush();  // each question is visible before the wait
+    if (!readable_) fail("cannot be read: it is open for writing only");
+    for (;;) {
+        ssize_t n = ::read(fd_, in_, kBufferSize);
+        if (n > 0) {
+            in_pos_ = 0;
+            in_len_ = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n == 0) {
+            in_eof_ = true;
+            return false;
+        }
+        if (errno != EINTR) fail("cannot be read", errno);
+    }
+}
+
+void Stream::write_record(std::string_view text) {
+    if (out_len_ + text.size() + 2 > kBufferSize) flush();
+    if (text.size() + 2 > kBufferSize) {
+        write_bytes(text.data(), text.size());
+        write_bytes("\r\n", 2);
+        return;
+    }
+    std::memcpy(out_ + out_len_, text.data(), text.size());
+    out_len_ += text.size();
+    out_[out_len_++] = '\r';
+    out_[out_len_++] = '\n';
+}
+
+void Stream::flush() {
+    if (out_len_ == 0) return;
+    std::size_t n = out_len_;
+    out_len_ = 0;
+    write_bytes(out_, n);
+}
+
+void Stream::write_bytes(const char* p, std::size_t n) {
+    if (!writable_) fail("cannot be written: write access to it was refused when it was opened");
+    if (int e = put_bytes(p, n); e != 0) fail("cannot be written", e);
+}
+
+int Stream::put_bytes(const char* p, std::size_t n) noexcept {
+    if (!replaced_) {
+        // The first record written replaces whatever the file held before.
+        replaced_ = true;
+        if (regular_ && ::ftruncate(fd_, 0) != 0) return errno;
+    }
+    while (n > 0) {
+        ssize_t w = ::write(fd_, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+
+void Stream::fail(std::string_view what, int error_number) const {
+    app::fail(name_, what, error_number);
+}
+
+void flush_all_streams() noexcept {
+    // Each stream leaves the list before its bytes go out, so a write that fails here cannot
+    // bring the failure back to it.
+    while (open_streams != nullptr) {
+        Stream* s = open_streams;
+        open_streams = s->next_open_;
+        s->next_open_ = nullptr;
+        if (s->fd_ >= 0 && s->writable_ && s->out_len_ > 0) {
+            std::size_t n = s->out_len_;
+            s->out_len_ = 0;
+            (void)s->put_bytes(s->out_, n);
+        }
+    }
+}
+
+}  // namespace veldrim::app

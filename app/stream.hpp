@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A file or a console stream of text records. Bytes pass unchanged both ways; the record end
+// written is CR LF. Every failure of an operation ends the run by the failure convention.
+
+namespace veldrim::app {
+
+inline constexpr int kEof = -1;
+
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file that a path names now, without creating anything; none when the
+// path names no file.
+std::optional<FileIdentity> identity_of_path(const std::string& path);
+
+class Stream {
+public:
+    Stream() = default;
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream();
+
+    // Opens a file by the opening rules: for reading and writing, created when missing, never
+    // emptied by the opening; read-only when write access is refused, write-only when reading is.
+    void open(const std::string& name);
+    void close();
+    bool is_open() const { return fd_ >= 0; }
+
+    void attach_standard_input();
+    void attach_standard_output();
+
+    // How messages name the stream: file "NAME", standard input, standard output.
+    const std::string& name() const { return name_; }
+    FileIdentity identity() const;
+
+    // Sets the file back to its start for reading.
+    void rewind();
+
+    // Reading, byte by byte through a buffer.
+    int peek() {
+        if (in_pos_ == in_len_ && !fill()) return kEof;
+        return in_[in_pos_];
+    }
+    int get() {
+        if (in_pos_ == in_len_ && !fill()) return kEof;
+        int c = in_[in_pos_++];
+        if (c == '\n') ++lines_read_;
+        return c;
+    }
+    // Number of the record that the next byte belongs to, counted from 1.
+    long record_number() const { return lines_read_ + 1; }
+
+    // Writes one record: the text and the record end.
+    void write_record(std::string_view text);
+    void flush();
+
+    // Ends the run by the failure convention, naming this stream.
+    [[noreturn]] void fail(std::string_view what, int error_number = 0) const;
+
+private:
+    bool fill();
+    void write_bytes(const char* p, std::size_t n);
+    int put_bytes(const char* p, std::size_t n) noexcept;  // 0, or the system's error number
+    void register_open();
+    void unregister();
+
+    int fd_ = -1;
+    std::string name_;
+    bool console_input_ = false;
+    bool console_output_ = false;
+    bool readable_ = false;
+    bool writable_ = false;
+    bool regular_ = false;
+    bool replaced_ = false;  // the first record written has replaced the old contents
+    long lines_read_ = 0;
+
+    static constexpr std::size_t kBufferSize = 1 << 16;
+    unsigned char in_[kBufferSize];
+    std::size_t in_pos_ = 0;
+    std::size_t in_len_ = 0;
+    bool in_eof_ = false;
+    char out_[kBufferSize];
+    std::size_t out_len_ = 0;
+
+    Stream* next_open_ = nullptr;
+    friend void flush_all_streams() noexcept;
+};
+
+// Writes out what every open stream still holds; used on the way out of a failed run.
+void flush_all_streams() noexcept;
+
+}  // namespace veldrim::app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "anova/classical.hpp"
+#include "anova/robust.hpp"
+#include "intake/work_files.hpp"
+
+namespace veldrim::app {
+class Stream;
+}
+
+namespace veldrim::report {
+
+// The two files that receive a variable's report block: the collective "resultsX.txt" and the
+// variable's own report file.
+struct ReportFiles {
+    app::Stream& results;
+    app::Stream& variable;
+};
+
+// Records 1 to 3: the name, the number of sites, the coverage factor.
+void write_heading(const ReportFiles& files, const intake::NameField& field, int nsample, float cf);
+
+// Records 4 to 14. raw.c.sr is replaced by its square root after record 13.
+void write_classical_section(const ReportFiles& files, anova::ClassicalRaw& raw,
+                             const anova::ClassicalLog& log, float cf, float cl);
+
+// Records 15 and 16, before the robust analysis runs.
+void write_robust_heading(const ReportFiles& files);
+
+// Records 17 to 21.
+void write_robust_table(const ReportFiles& files, const anova::RobustResult& robust, float cf,
+                        float cl);
+
+// Records 22 to 28. robust.c.sr is replaced by its square root after record 22.
+void write_robust_figures(const ReportFiles& files, anova::RobustResult& robust, float cf, float cl);
+
+// Records 29 and 30, which close the block in "resultsX.txt" only.
+void write_block_end(app::Stream& results);
+
+}  // namespace veldrim::report

@@ -1,0 +1,222 @@
+// The console dialogue, the run sequence's ends and the failure convention, run end to end.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/console_text.hpp"
+#include "tests/e2e/example_data.hpp"
+#include "tests/e2e/program_run.hpp"
+
+namespace veldrim::test {
+namespace {
+
+
+TEST(Dialogue, TypicalRunShowsQuestionsBannerCountsAndOnePause) {
+    TempFolder dir;
+    dir.write("data.csv", three_site_file());
+    RunResult r = run_program(dir, answers("data.csv"));
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.out, console::through_counts("   3", "   1"));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"ANOV.TXT", "ANOVLN.TXT", "CuP.DAT",
+                                                     "CuX.TXT", "FILETP.CTL", "data.csv",
+                                                     "resultsX.txt"}));
+}
+
+struct FailureCase {
+    const char* title;
+    std::string input;
+    const char* stderr_part;      // the message names the stream and what went wrong
+    int questions_shown;          // questions written before the failure; 4: all and the banner
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class FailureConvention : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureConvention, EndsWithStatus2AndAMessageOnStandardError) {
+    const FailureCase& c = GetParam();
+    TempFolder dir;
+    dir.write("data.csv", three_site_file());
+    RunResult r = run_program(dir, c.input);
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_TRUE(contains(r.err, c.stderr_part));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    std::vector<std::string> asked = {console::kAskFile, console::kAskCf, console::kAskCl};
+    asked.resize(std::min<std::size_t>(3, static_cast<std::size_t>(c.questions_shown)));
+    std::string expected = console::lines(asked);
+    if (c.questions_shown == 4) expected = console::questions() + console::banner();
+    EXPECT_EQ(r.out, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, FailureConvention,
+    ::testing::Values(
+        FailureCase{"empty name", "\n2\n95\n\n", "file \"\": cannot be opened", 4},
+        FailureCase{"no input at all", "", "standard input: ends", 1},
+        FailureCase{"text for the coverage factor", "data.csv\nabc\n95\n\n",
+                    "standard input: record 2: \"abc\" is not a number", 2},
+        FailureCase{"decimal comma", "data.csv\n1,96\n95\n\n",
+                    "one number written with a decimal point is expected for the coverage factor", 2},
+        FailureCase{"two numbers", "data.csv\n2 95\n95\n\n",
+                    "one number written with a decimal point is expected for the coverage factor", 2},
+        FailureCase{"a lone slash", "data.csv\n/\n95\n\n",
+                    "no value was given for the coverage factor", 2},
+        FailureCase{"a leading comma", "data.csv\n2\n,95\n\n",
+                    "no value was given for the confidence level", 3},
+        FailureCase{"input ends before the confidence level", "data.csv\n2\n\n\n",
+                    "standard input: ends where a value is still needed", 3}),
+    [](const auto& p) {
+        std::string name;
+        for (char ch : std::string(p.param.title)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+TEST(Dialogue, MissingDataFileIsCreatedEmptyAndTheRunFails) {
+    TempFolder dir;
+    RunResult r = run_program(dir, answers("nosuch.csv"));
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_TRUE(contains(r.err, "file \"nosuch.csv\""));
+    EXPECT_TRUE(dir.exists("nosuch.csv"));
+    EXPECT_EQ(dir.read("nosuch.csv"), "");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"nosuch.csv"});
+}
+
+TEST(Dialogue, EndOfInputAtTheCountPauseFailsWithWorkFilesOpenedButUnwritten) {
+    TempFolder dir;
+    dir.write("data.csv", three_site_file());
+    dir.write("ANOV.TXT", "old contents\r\n");
+    RunResult r = run_program(dir, "data.csv\n2\n95\n");
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_TRUE(contains(r.err, "standard input"));
+    EXPECT_EQ(dir.read("ANOV.TXT"), "old contents\r\n");
+    EXPECT_EQ(dir.read("ANOVLN.TXT"), "");
+    EXPECT_FALSE(dir.exists("FILETP.CTL"));
+}
+
+TEST(Dialogue, OnlyTheFirst40CharactersOfTheAnswerNameTheFile) {
+    TempFolder dir;
+    const std::string name40 = std::string(36, 'd') + ".csv";
+    dir.write(name40, three_site_file());
+    RunResult r = run_program(dir, answers(name40 + "ignored beyond forty"));
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_TRUE(dir.exists("CuX.TXT"));
+}
+
+TEST(Dialogue, BlankLinesBeforeANumberAreWaitedThrough) {
+    TempFolder dir;
+    dir.write("data.csv", three_site_file());
+    RunResult r = run_program(dir, "data.csv\n\n   \n2\n\n95 ,\n\n");
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.out, console::through_counts("   3", "   1"));
+}
+
+// Each question must reach a pipe before the program waits for its answer.
+TEST(Dialogue, EachQuestionArrivesThroughAPipeBeforeTheProgramWaits) {
+    TempFolder dir;
+    dir.write("data.csv", three_site_file());
+    int to_child[2];
+    int from_child[2];
+    ASSERT_EQ(::pipe(to_child), 0);
+    ASSERT_EQ(::pipe(from_child), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+        ::dup2(to_child[0], 0);
+        ::dup2(from_child[1], 1);
+        ::close(to_child[1]);
+        ::close(from_child[0]);
+        ::execl(program_path().c_str(), program_path().c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    std::string seen;
+    auto wait_for = [&](const std::string& text) {
+        for (int tries = 0; tries < 200 && seen.find(text) == std::string::npos; ++tries) {
+            pollfd p{from_child[0], POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                char buf[4096];
+                ssize_t n = ::read(from_child[0], buf, sizeof buf);
+                if (n <= 0) break;
+                seen.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+        return seen.find(text) != std::string::npos;
+    };
+    auto say = [&](const std::string& line) {
+        ASSERT_EQ(::write(to_child[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    };
+    EXPECT_TRUE(wait_for(cp737(console::kAskFile) + "\r\n"));
+    say("data.csv\n");
+    EXPECT_TRUE(wait_for(cp737(console::kAskCf) + "\r\n"));
+    say("2\n");
+    EXPECT_TRUE(wait_for(cp737(console::kAskCl) + "\r\n"));
+    say("95\n");
+    EXPECT_TRUE(wait_for(cp737(console::kPause) + "\r\n"));
+    say("\n");
+    ::close(to_child[1]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(from_child[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A data file that is one of the run's own files would be cut short by the first record written
+// to it; the run stops before it opens or creates any other file.
+class DataFileClash : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DataFileClash, StopsBeforeAnyOtherFileIsOpened) {
+    const std::string work_file = GetParam();
+    TempFolder dir;
+    const std::string data = three_site_file();
+    dir.write(work_file, data);
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink(dir / work_file, dir / "link.csv");
+    for (const std::string& typed : {work_file, "./" + work_file, "sub/../" + work_file, std::string("link.csv")}) {
+        RunResult r = run_program(dir, answers(typed));
+        EXPECT_EQ(r.exit_status, 1) << typed;
+        EXPECT_EQ(r.out, console::stop_after_banner(
+                             {"ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ",
+                              "ΠΑΡΑΚΑΛΩ ΔΩΣΤΕ ΑΛΛΟ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ",
+                              console::kWillStop}))
+            << typed;
+        EXPECT_EQ(dir.read(work_file), data);
+        std::vector<std::string> expected_files = {work_file, "link.csv"};
+        std::sort(expected_files.begin(), expected_files.end());
+        EXPECT_EQ(dir.files(), expected_files);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkFiles, DataFileClash,
+                         ::testing::Values("FILETP.CTL", "ANOV.TXT", "ANOVLN.TXT", "resultsX.txt"),
+                         [](const auto& p) {
+                             std::string n = p.param;
+                             return n.substr(0, n.find('.'));
+                         });
+
+TEST(Dialogue, AFileOfASimilarNameIsNoClash) {
+    TempFolder dir;
+    dir.write("anov.txt", three_site_file());
+    RunResult r = run_program(dir, answers("anov.txt"));
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+}
+
+TEST(Dialogue, AReadOnlyDataFileIsRead) {
+    TempFolder dir;
+    dir.write("data.csv", three_site_file());
+    ::chmod((dir / "data.csv").c_str(), 0444);
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    RunResult r = run_program(dir, answers("data.csv"));
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_TRUE(dir.exists("resultsX.txt"));
+}
+
+}  // namespace
+}  // namespace veldrim::test

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Small data files for the end-to-end tests.
+
+namespace veldrim::test {
+
+// A data file: the header, then one row per value set, each row the values and the site code,
+// separated by commas, every line ended by `line_end`.
+std::string data_file(const std::string& header, const std::vector<std::vector<std::string>>& rows,
+                      const std::string& line_end = "\n");
+
+// The three-site example: one variable, four values per site.
+std::string three_site_file(const std::string& name = "Cu");
+
+}  // namespace veldrim::test

@@ -1,0 +1,204 @@
+#include "tests/e2e/program_run.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+namespace veldrim::test {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "veldrim-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    // Make everything removable again (some tests take write permission away).
+    for (auto& entry : fs::recursive_directory_iterator(path_, ec))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+void TempFolder::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream f(path_ / name, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempFolder::read(const std::string& name) const {
+    std::ifstream f(path_ / name, std::ios::binary);
+    if (!f) {
+        ADD_FAILURE() << "missing file " << name;
+        return {};
+    }
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+bool TempFolder::exists(const std::string& name) const { return fs::exists(path_ / name); }
+
+std::vector<std::string> TempFolder::files() const {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(path_))
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::string& program_path() {
+    static const std::string path = [] {
+        const char* env = std::getenv("VELDRIM_PROGRAM");
+        return std::string(env != nullptr ? env : VELDRIM_PROGRAM_PATH);
+    }();
+    return path;
+}
+
+namespace {
+
+void drain(int fd, std::string& into) {
+    char buf[65536];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) into.append(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+RunResult run_program(const TempFolder& folder, const std::string& input, int timeout_seconds) {
+    folder.write(".stdin", input);
+    int out_pipe[2];
+    int err_pipe[2];
+    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
+        int in = ::open(".stdin", O_RDONLY);
+        ::dup2(in, 0);
+        ::dup2(out_pipe[1], 1);
+        ::dup2(err_pipe[1], 2);
+        ::close(out_pipe[0]);
+        ::close(err_pipe[0]);
+        ::execl(program_path().c_str(), program_path().c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    RunResult result;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    bool out_open = true;
+    bool err_open = true;
+    while (out_open || err_open) {
+        pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+        int ready = ::poll(fds, 2, 100);
+        if (ready > 0) {
+            for (int k = 0; k < 2; ++k) {
+                if (fds[k].revents == 0) continue;
+                std::string& into = k == 0 ? result.out : result.err;
+                std::size_t before = into.size();
+                drain(fds[k].fd, into);
+                if (into.size() == before) (k == 0 ? out_open : err_open) = false;
+            }
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+    }
+    ::close(out_pipe[0]);
+    ::close(err_pipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ::unlink((folder.path() / ".stdin").c_str());
+    return result;
+}
+
+std::string answers(const std::string& data_file, const std::string& cf, const std::string& cl) {
+    return data_file + "\n" + cf + "\n" + cl + "\n\n";
+}
+
+std::vector<std::string> records(const std::string& bytes) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t lf = bytes.find('\n', start);
+        if (lf == std::string::npos) {
+            ADD_FAILURE() << "last record has no record end";
+            out.push_back(bytes.substr(start));
+            break;
+        }
+        if (lf == start || bytes[lf - 1] != '\r') ADD_FAILURE() << "record end is not CR LF";
+        std::size_t end = lf > start && bytes[lf - 1] == '\r' ? lf - 1 : lf;
+        out.push_back(bytes.substr(start, end - start));
+        start = lf + 1;
+    }
+    return out;
+}
+
+::testing::AssertionResult contains(const std::string& text, const std::string& part) {
+    if (text.find(part) != std::string::npos) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text << "\" does not hold \"" << part << "\"";
+}
+
+namespace {
+
+// Decodes UTF-8 into code points (the test texts use one- and two-byte sequences only).
+std::vector<char32_t> code_points(const std::string& s) {
+    std::vector<char32_t> cps;
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            cps.push_back(b);
+            ++i;
+        } else {
+            cps.push_back((char32_t(b & 0x1F) << 6) | char32_t(static_cast<unsigned char>(s[i + 1]) & 0x3F));
+            i += 2;
+        }
+    }
+    return cps;
+}
+
+}  // namespace
+
+// Independent of the program's own tables: the code page layouts written out by hand.
+std::string cp737(const std::string& utf8) {
+    static const std::u32string capitals = U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ";
+    std::string out;
+    for (char32_t c : code_points(utf8)) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        std::size_t k = capitals.find(c);
+        if (k == std::u32string::npos) ADD_FAILURE() << "no code page 737 byte in the test table";
+        out += static_cast<char>(0x80 + k);
+    }
+    return out;
+}
+
+std::string cp1253(const std::string& utf8) {
+    std::string out;
+    for (char32_t c : code_points(utf8)) {
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c == U'Ά')
+            out += static_cast<char>(0xA2);
+        else
+            out += static_cast<char>(c - 0x2D0);  // Greek block of Windows-1253
+    }
+    return out;
+}
+
+}  // namespace veldrim::test

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// Runs the built program as a user would: in a folder of its own, with the standard input read
+// from a file, and collects what it leaves behind.
+
+namespace veldrim::test {
+
+struct RunResult {
+    int exit_status = -1;  // -1 when the program did not exit normally (signal, time-out)
+    std::string out;       // standard output bytes
+    std::string err;       // standard error bytes
+};
+
+// A fresh temporary folder, removed again with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    // Names of the regular files in the folder, sorted.
+    std::vector<std::string> files() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The program under test (its path comes from the build).
+const std::string& program_path();
+
+// Runs the program in `folder` with `input` as its standard input (a file, as a redirection
+// gives it). Time-out in seconds.
+RunResult run_program(const TempFolder& folder, const std::string& input, int timeout_seconds = 60);
+
+// The three answers and the ENTER at the count pause.
+std::string answers(const std::string& data_file, const std::string& cf = "2",
+                    const std::string& cl = "95");
+
+// Splits bytes into records at CR LF; fails the test when a record end is not CR LF.
+std::vector<std::string> records(const std::string& bytes);
+
+// Whether `text` holds `part`, showing the text when it does not.
+::testing::AssertionResult contains(const std::string& text, const std::string& part);
+
+// UTF-8 text to the code pages the program writes.
+std::string cp737(const std::string& utf8);
+std::string cp1253(const std::string& utf8);
+
+}  // namespace veldrim::test
