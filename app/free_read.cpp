@@ -103,7 +103,7 @@ std::optional<float> parse_number(std::string_view t) {
     }
     if (digits == 0) return std::nullopt;
 
-    long exponent = 0;
+    long long exponent = 0;  // wider than the clamp times ten, also where long is 32 bits
     if (i < t.size()) {
         char c = t[i];
         bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
@@ -113,7 +113,7 @@ std::optional<float> parse_number(std::string_view t) {
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) exponent_minus = t[i++] == '-';
         std::size_t first = i;
         for (; i < t.size() && is_digit(t[i]); ++i)
-            exponent = std::min(exponent * 10 + (t[i] - '0'), 999999999L);
+            exponent = std::min(exponent * 10 + (t[i] - '0'), 999999999LL);
         if (i == first) return std::nullopt;
         if (exponent_minus) exponent = -exponent;
     }
@@ -127,7 +127,7 @@ std::optional<float> parse_number(std::string_view t) {
     auto r = std::from_chars(normal, normal + n, value, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
         // Beyond the range: the infinity of its sign when large, a zero of its sign when small.
-        long order = whole_digits > 0 ? whole_digits + exponent : exponent - zeros_after_point;
+        long long order = whole_digits > 0 ? whole_digits + exponent : exponent - zeros_after_point;
         float magnitude = order > 0 ? kInf : 0.0f;
         return minus ? -magnitude : magnitude;
     }
@@ -207,18 +207,18 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
         };
 
         // A repeat count: r*value, or r* for r null values.
-        long repeat = 1;
+        long long repeat = 1;
         std::string_view number = text;
         if (std::size_t star = text.find('*'); star != std::string_view::npos) {
             std::string_view count = text.substr(0, star);
             if (count.empty() || !std::all_of(count.begin(), count.end(), is_digit))
                 unreadable(" is not a number");
             repeat = 0;
-            for (char d : count) repeat = std::min(repeat * 10 + (d - '0'), 1000000000L);
+            for (char d : count) repeat = std::min(repeat * 10 + (d - '0'), 1000000000LL);
             if (repeat == 0) unreadable(" has a repeat count of 0");
             number = text.substr(star + 1);
         }
-        int copies = static_cast<int>(std::min<long>(repeat, n - i));
+        int copies = static_cast<int>(std::min<long long>(repeat, n - i));
         if (!number.empty()) {
             std::optional<float> v = parse_number(number);
             if (!v) {

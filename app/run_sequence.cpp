@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "anova/classical.hpp"
+#include "anova/figures.hpp"
 #include "anova/robust.hpp"
 #include "app/dialogue.hpp"
 #include "app/failure.hpp"
@@ -124,8 +125,10 @@ void veldrim4a_gr() {
         anova::RobustResult robust;
         anova::robust(run.data, design, run.batch, run.labs, classical.ms, run.robust_work, robust);
         report::write_robust_table(files, robust, answers.cf, answers.cl);
-        report::write_percentage_table(run.table_file, heading, e1, robust.c.sl, robust.c.sb,
-                                       robust.c.se, robust.c.sr);
+        report::write_percentage_table(run.table_file, heading, e1,
+                                       anova::share_of(robust.c.sl, robust.c.sr),
+                                       anova::share_of(robust.c.sb, robust.c.sr),
+                                       anova::share_of(robust.c.se, robust.c.sr));
         report::write_robust_figures(files, robust, answers.cf, answers.cl);
         report::write_block_end(run.results);
         run.report_file.close();

@@ -31,9 +31,9 @@ std::optional<FileIdentity> identity_of_path(const std::string& path) {
     return identity_from(st);
 }
 
-Stream::~Stream() {
-    if (fd_ >= 0 && !console_input_ && !console_output_) ::close(fd_);
-}
+// A stream that goes away open writes out its records and leaves the list of open streams, which
+// must never point at a stream that is gone.
+Stream::~Stream() { close(); }
 
 void Stream::register_open() {
     next_open_ = open_streams;
@@ -139,6 +139,8 @@ bool Stream::fill() {
 }
 
 void Stream::write_record(std::string_view text) {
+    // Refused at once, not when the buffer goes out: a run must not end with the record lost.
+    if (!writable_) fail("cannot be written: write access to it was refused when it was opened");
     if (out_len_ + text.size() + 2 > kBufferSize) flush();
     if (text.size() + 2 > kBufferSize) {
         write_bytes(text.data(), text.size());
@@ -167,7 +169,9 @@ int Stream::put_bytes(const char* p, std::size_t n) noexcept {
     if (!replaced_) {
         // The first record written replaces whatever the file held before.
         replaced_ = true;
-        if (regular_ && ::ftruncate(fd_, 0) != 0) return errno;
+        // Back to the start too: reading may have moved the position, and writing there would
+        // leave a hole in front of the records.
+        if (regular_ && (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0)) return errno;
     }
     while (n > 0) {
         ssize_t w = ::write(fd_, p, n);

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "anova/figures.hpp"
 #include "app/fields.hpp"
 #include "app/stream.hpp"
 #include "report/report_texts.hpp"
@@ -27,7 +26,7 @@ void build_heading_text(const intake::NameField& field, HeadingText& heading) {
 }
 
 void write_percentage_table(app::Stream& table, const HeadingText& heading, const HeadingTail& e1,
-                            float sl, float sb, float se, float sr) {
+                            float geochemical, float sampling, float analytical) {
     char chars[kHeadingNameLength + kHeadingTailLength];
     std::memcpy(chars, heading.ff, static_cast<std::size_t>(heading.ncf));
     std::memcpy(chars + heading.ncf, e1, sizeof e1);
@@ -36,13 +35,13 @@ void write_percentage_table(app::Stream& table, const HeadingText& heading, cons
         std::string_view(chars, static_cast<std::size_t>(heading.ncf) + sizeof e1));
 
     app::Record r;
-    r.fixed(anova::share_of(sl, sr), 9, 6).text(texts::kGeochemicalLabel);
+    r.fixed(geochemical, 9, 6).text(texts::kGeochemicalLabel);
     table.write_record(r.view());
     r.clear();
-    r.fixed(anova::share_of(sb, sr), 9, 6).text(texts::kSamplingLabel);
+    r.fixed(sampling, 9, 6).text(texts::kSamplingLabel);
     table.write_record(r.view());
     r.clear();
-    r.fixed(anova::share_of(se, sr), 9, 6).text(texts::kAnalyticalLabel);
+    r.fixed(analytical, 9, 6).text(texts::kAnalyticalLabel);
     table.write_record(r.view());
 }
 

@@ -26,8 +26,8 @@ void set_heading_tail(HeadingTail& e1);
 void build_heading_text(const intake::NameField& field, HeadingText& heading);
 
 // The four records: the heading, then the geochemical, sampling and analytical shares of the
-// total variance sr (still the variance, not its root).
+// total variance, in per cent.
 void write_percentage_table(app::Stream& table, const HeadingText& heading, const HeadingTail& e1,
-                            float sl, float sb, float se, float sr);
+                            float geochemical, float sampling, float analytical);
 
 }  // namespace veldrim::report

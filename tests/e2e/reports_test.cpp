@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,22 +123,8 @@ TEST(Reports, ThreeSiteExampleClassicalSectionByteForByte) {
     EXPECT_EQ(std::vector<std::string>(results.begin(), results.begin() + 28), own);
 }
 
-TEST(Reports, EightSiteRobustSectionToFiveSignificantDigits) {
-    const double sites[8][4] = {{10, 11, 12, 12}, {20, 21, 19, 20}, {15, 15, 17, 16}, {30, 29, 33, 31},
-                                {12, 13, 12, 14}, {18, 18, 20, 19}, {25, 40, 24, 26}, {90, 91, 88, 89}};
-    std::vector<std::vector<std::string>> rows;
-    for (int i = 0; i < 8; ++i)
-        for (int k = 0; k < 4; ++k)
-            rows.push_back({std::to_string(static_cast<int>(sites[i][k])), std::to_string(i + 1)});
-    TempFolder dir;
-    dir.write("data.csv", data_file("Zn,Site,", rows));
-    RunResult r = run_program(dir, answers("data.csv", "2", "95"));
-    ASSERT_EQ(r.exit_status, 0) << r.err;
-    std::vector<std::string> block = records(dir.read("resultsX.txt"));
-    ASSERT_EQ(block.size(), 30u);
-    expect_lengths(block, 30);
-    expect_robust_texts(block, "95.00");
-
+// The robust section of the eight-site example, to the five significant digits that are known.
+void expect_eight_site_robust(const std::vector<std::string>& block) {
     auto near5 = [](double got, double want) { return std::fabs(got - want) <= 0.5e-4 * std::fabs(want) + 1e-6; };
     std::vector<double> sd = values_of(block[17], w("Τυπική απόκλιση (+/-)").size());
     ASSERT_EQ(sd.size(), 4u);
@@ -154,6 +142,25 @@ TEST(Reports, EightSiteRobustSectionToFiveSignificantDigits) {
     EXPECT_TRUE(near5(values_of(block[22], w("Ολική τυπική απόκλιση (+/-)").size())[0], 10.393));
     // u is the measurement standard deviation again; U is u divided by the root of 2.
     EXPECT_TRUE(near5(values_of(block[23], w("Αβεβαιότητα, u, για ένα δείγμα").size())[0], 1.6758));
+}
+
+TEST(Reports, EightSiteRobustSectionToFiveSignificantDigits) {
+    const double sites[8][4] = {{10, 11, 12, 12}, {20, 21, 19, 20}, {15, 15, 17, 16}, {30, 29, 33, 31},
+                                {12, 13, 12, 14}, {18, 18, 20, 19}, {25, 40, 24, 26}, {90, 91, 88, 89}};
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 8; ++i)
+        for (int k = 0; k < 4; ++k)
+            rows.push_back({std::to_string(static_cast<int>(sites[i][k])), std::to_string(i + 1)});
+    TempFolder dir;
+    dir.write("data.csv", data_file("Zn,Site,", rows));
+    RunResult r = run_program(dir, answers("data.csv", "2", "95"));
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    std::vector<std::string> block = records(dir.read("resultsX.txt"));
+    ASSERT_EQ(block.size(), 30u);
+    expect_lengths(block, 30);
+    expect_robust_texts(block, "95.00");
+
+    expect_eight_site_robust(block);
 }
 
 TEST(Reports, TwoVariablesFillResultsWithTwoBlocksAndEachOwnFileWithOne) {
@@ -287,6 +294,28 @@ TEST(Reports, ZeroAndNegativeValuesGiveNaNAndInfiniteLogFigures) {
     ASSERT_EQ(anovln.size(), 4u);
     EXPECT_EQ(anovln[1].substr(0, 17), std::string(8, ' ') + "-Infinity");
     EXPECT_EQ(anovln[2].substr(0, 17), std::string(14, ' ') + "NaN");
+}
+
+// The example that the README's run command uses: three variables, the third of them the
+// eight-site example.
+TEST(Reports, ShippedExampleGivesThreeWholeBlocks) {
+    std::ifstream in(std::string(VELDRIM_SOURCE_DIR) + "/examples/duplicates.csv", std::ios::binary);
+    std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(data.empty());
+    TempFolder dir;
+    dir.write("duplicates.csv", data);
+    RunResult r = run_program(dir, answers("duplicates.csv"));
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    std::vector<std::string> results = records(dir.read("resultsX.txt"));
+    ASSERT_EQ(results.size(), 90u);
+    for (int block = 0; block < 3; ++block)
+        expect_lengths(std::vector<std::string>(results.begin() + 30 * block, results.begin() + 30 * block + 30), 30);
+    EXPECT_EQ(results[0], w("Στοιχείο") + "Cu (mg/kg)" + std::string(8, ' '));
+    EXPECT_EQ(results[61], w("Αριθμός θέσεων με διπλά δείγματα") + Q + "   8");
+    // Zn is the eight-site example.
+    expect_eight_site_robust(std::vector<std::string>(results.begin() + 60, results.end()));
+    for (const char* name : {"CumgkgX.TXT", "CumgkgP.DAT", "PbX.TXT", "PbP.DAT", "ZnX.TXT", "ZnP.DAT"})
+        EXPECT_TRUE(dir.exists(name)) << name;
 }
 
 }  // namespace
