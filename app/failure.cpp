@@ -46,7 +46,16 @@ std::string raised_conditions() {
     return names;
 }
 
+RunEnd run_end = nullptr;
+
+[[noreturn]] void end_process(int status) {
+    if (run_end != nullptr) run_end(status);
+    std::_Exit(status);
+}
+
 }  // namespace
+
+void set_run_end(RunEnd end) noexcept { run_end = end; }
 
 Stream& console_in() {
     static Stream* s = [] {
@@ -78,7 +87,7 @@ void fail(std::string_view file, std::string_view what, int error_number) {
     }
     message += '\n';
     write_standard_error(message);
-    std::_Exit(kExitFailure);
+    end_process(kExitFailure);
 }
 
 void pause_for_enter() {
@@ -96,12 +105,12 @@ void data_error_stop(std::initializer_list<std::string_view> lines) {
         write_standard_error("veldrim: floating-point exception conditions raised: " + raised +
                              "\n");
     }
-    std::_Exit(kExitDataError);
+    end_process(kExitDataError);
 }
 
 void normal_end() {
     flush_all_streams();
-    std::exit(kExitNormal);
+    end_process(kExitNormal);
 }
 
 }  // namespace veldrim::app

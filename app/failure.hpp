@@ -31,4 +31,9 @@ void pause_for_enter();
 // Normal end: everything written out, exit status 0.
 [[noreturn]] void normal_end();
 
+// What ends the process with a status. A harness that runs the program in-process (fuzzing)
+// puts a function in place that throws instead of exiting; it must not return.
+using RunEnd = void (*)(int status);
+void set_run_end(RunEnd end) noexcept;
+
 }  // namespace veldrim::app

@@ -96,6 +96,7 @@ void Stream::attach_standard_input() {
     name_ = "standard input";
     fd_ = 0;
     console_input_ = readable_ = true;
+    register_open();
 }
 
 void Stream::attach_standard_output() {
@@ -190,17 +191,32 @@ void Stream::fail(std::string_view what, int error_number) const {
 }
 
 void flush_all_streams() noexcept {
-    // Each stream leaves the list before its bytes go out, so a write that fails here cannot
-    // bring the failure back to it.
-    while (open_streams != nullptr) {
-        Stream* s = open_streams;
-        open_streams = s->next_open_;
-        s->next_open_ = nullptr;
+    // put_bytes never fails the run, so nothing here can come back to this loop.
+    for (Stream* s = open_streams; s != nullptr; s = s->next_open_) {
         if (s->fd_ >= 0 && s->writable_ && s->out_len_ > 0) {
             std::size_t n = s->out_len_;
             s->out_len_ = 0;
             (void)s->put_bytes(s->out_, n);
         }
+    }
+}
+
+void abandon_all_streams() noexcept {
+    Stream** link = &open_streams;
+    while (*link != nullptr) {
+        Stream* s = *link;
+        s->in_pos_ = s->in_len_ = 0;
+        s->in_eof_ = false;
+        s->out_len_ = 0;
+        s->lines_read_ = 0;
+        if (s->console_input_ || s->console_output_) {
+            link = &s->next_open_;
+            continue;
+        }
+        ::close(s->fd_);
+        s->fd_ = -1;
+        *link = s->next_open_;
+        s->next_open_ = nullptr;
     }
 }
 

@@ -94,9 +94,15 @@ private:
 
     Stream* next_open_ = nullptr;
     friend void flush_all_streams() noexcept;
+    friend void abandon_all_streams() noexcept;
 };
 
 // Writes out what every open stream still holds; used on the way out of a failed run.
 void flush_all_streams() noexcept;
+
+// For a harness that runs the program in-process: after a run has ended, closes every file it
+// left open without writing anything more and forgets buffered console bytes, so that the next
+// run starts afresh.
+void abandon_all_streams() noexcept;
 
 }  // namespace veldrim::app
