@@ -20,7 +20,7 @@ struct EncodedText {
 namespace detail {
 
 // Decodes one UTF-8 sequence at s[i]; advances i.
-consteval char32_t decode_utf8(const char* s, std::size_t n, std::size_t& i) {
+constexpr char32_t decode_utf8(const char* s, std::size_t n, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char b0 = byte(i);
     if (b0 < 0x80) {
@@ -35,14 +35,14 @@ consteval char32_t decode_utf8(const char* s, std::size_t n, std::size_t& i) {
     throw "only one- and two-byte UTF-8 sequences are used in the program's texts";
 }
 
-consteval unsigned char to_cp737_byte(char32_t c) {
+constexpr unsigned char to_cp737_byte(char32_t c) {
     if (c < 0x80) return static_cast<unsigned char>(c);
     if (c >= 0x391 && c <= 0x3A1) return static_cast<unsigned char>(0x80 + (c - 0x391));
     if (c >= 0x3A3 && c <= 0x3A9) return static_cast<unsigned char>(0x91 + (c - 0x3A3));
     throw "character not used in console texts (capital Greek letters and ASCII only)";
 }
 
-consteval unsigned char to_cp1253_byte(char32_t c) {
+constexpr unsigned char to_cp1253_byte(char32_t c) {
     if (c < 0x80) return static_cast<unsigned char>(c);
     if (c == 0x386) return 0xA2;  // capital alpha with tonos: differs from ISO 8859-7 (0xB6)
     if (c >= 0x388 && c <= 0x3CE && c != 0x38B && c != 0x38D && c != 0x3A2)
@@ -53,7 +53,7 @@ consteval unsigned char to_cp1253_byte(char32_t c) {
 enum class CodePage { cp737, cp1253 };
 
 template <CodePage page, std::size_t N>
-consteval EncodedText<N> encode(const char (&utf8)[N]) {
+constexpr EncodedText<N> encode(const char (&utf8)[N]) {
     EncodedText<N> out{};
     std::size_t i = 0;
     while (i + 1 < N) {  // the literal's terminating NUL is not part of the text

@@ -2,7 +2,7 @@
 # Installs what a fresh Debian machine lacks to build and test both programs.
 set -euo pipefail
 
-packages=(cmake make g++ g++-multilib googletest)
+packages=(cmake make g++ g++-multilib googletest clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds veldrim64 (optimised, and a debug build with AddressSanitizer and UndefinedBehaviorSanitizer)
-# and veldrim32, and runs the whole test suite against each of them.
+# and veldrim32, runs the whole test suite against each of them, then runs each fuzz target for a
+# bounded time (FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -8,3 +9,4 @@ for preset in debug64 release64 release32; do
   echo "=== $preset ==="
   cmake --workflow --preset "$preset"
 done
+scripts/fuzz.sh
