@@ -1,3 +1,16 @@
 #include "app/run_sequence.hpp"
 
-int main() { veldrim::app::veldrim4a_gr(); }
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+int main() {
+#ifdef _WIN32
+    // The C runtime's text mode would turn each CR LF into CR CR LF and eat bytes on input.
+    _setmode(0, _O_BINARY);
+    _setmode(1, _O_BINARY);
+    _setmode(2, _O_BINARY);
+#endif
+    veldrim::app::veldrim4a_gr();
+}

@@ -4,6 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 
@@ -15,20 +20,48 @@ namespace {
 
 Stream* open_streams = nullptr;  // every stream that may hold unwritten bytes
 
+// Files are byte streams everywhere: no translation of line ends, no inheritance by children.
+#ifdef _WIN32
+constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
+#else
+constexpr int kOpenFlags = O_CLOEXEC;
+#endif
+
 bool write_access_refused(int e) {
     return e == EACCES || e == EROFS || e == EPERM || e == ETXTBSY || e == EISDIR;
 }
 
+#ifdef _WIN32
+// Windows has no inode numbers in stat: a file is its volume and its file index.
+std::optional<FileIdentity> identity_of_handle(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h, &info)) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+#else
 FileIdentity identity_from(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
+#endif
 
 }  // namespace
 
 std::optional<FileIdentity> identity_of_path(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+#ifdef _WIN32
+    // Opened with no access at all, only to ask for its identity; never created.
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<FileIdentity> id = identity_of_handle(h);
+    CloseHandle(h);
+    return id;
+#else
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     return identity_from(st);
+#endif
 }
 
 // A stream that goes away open writes out its records and leaves the list of open streams, which
@@ -55,15 +88,15 @@ void Stream::open(const std::string& name) {
     int first_error = 0;
     int fd = -1;
     if (name.find('\0') == std::string::npos) {
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0666);
         readable_ = writable_ = fd >= 0;
         if (fd < 0) {
             first_error = errno;
             if (write_access_refused(first_error)) {
-                fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+                fd = ::open(name.c_str(), O_RDONLY | kOpenFlags);
                 readable_ = fd >= 0;
                 if (fd < 0 && errno == EACCES) {
-                    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+                    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | kOpenFlags, 0666);
                     writable_ = fd >= 0;
                 }
             }
@@ -108,9 +141,16 @@ void Stream::attach_standard_output() {
 }
 
 FileIdentity Stream::identity() const {
+#ifdef _WIN32
+    std::optional<FileIdentity> id =
+        identity_of_handle(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)));
+    if (!id) fail("cannot be examined");
+    return *id;
+#else
     struct stat st {};
     if (::fstat(fd_, &st) != 0) fail("cannot be examined", errno);
     return identity_from(st);
+#endif
 }
 
 void Stream::rewind() {

@@ -3,7 +3,7 @@
 # examples/answers.txt, in the folder example-run/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+SETUP_MINIMAL=1 scripts/setup.sh
 cmake --preset release64 >/dev/null
 cmake --build --preset release64 --target veldrim64
 rm -rf example-run

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build and test both programs.
+# Installs what a fresh Debian machine lacks to build and test the programs: the Linux builds
+# (g++ with multilib), the fuzz build (clang with its runtime), the Windows cross builds
+# (MinGW-w64) and Wine to run them. SETUP_MINIMAL=1 installs only what the Linux build needs.
 set -euo pipefail
 
-packages=(cmake make g++ g++-multilib googletest clang libclang-rt-14-dev)
+packages=(cmake make g++ g++-multilib googletest)
+if [ "${SETUP_MINIMAL:-0}" != 1 ]; then
+  packages+=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386)
+fi
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "installing: ${missing[*]}"
+  if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 fi

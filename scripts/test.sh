@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds veldrim64 (optimised, and a debug build with AddressSanitizer and UndefinedBehaviorSanitizer)
-# and veldrim32, runs the whole test suite against each of them, then runs each fuzz target for a
-# bounded time (FUZZ_SECONDS, default 60).
+# and veldrim32 for Linux and runs the whole test suite against each of them; cross-builds
+# veldrim64.exe and veldrim32.exe and runs the end-to-end suite against them under Wine; then runs
+# each fuzz target for a bounded time (FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,4 +10,5 @@ for preset in debug64 release64 release32; do
   echo "=== $preset ==="
   cmake --workflow --preset "$preset"
 done
+scripts/test-windows.sh
 scripts/fuzz.sh

@@ -132,8 +132,7 @@ TEST(Dialogue, EachQuestionArrivesThroughAPipeBeforeTheProgramWaits) {
         ::dup2(from_child[1], 1);
         ::close(to_child[1]);
         ::close(from_child[0]);
-        ::execl(program_path().c_str(), program_path().c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+        exec_program();
     }
     ::close(to_child[0]);
     ::close(from_child[1]);
@@ -201,11 +200,58 @@ INSTANTIATE_TEST_SUITE_P(WorkFiles, DataFileClash,
                              return n.substr(0, n.find('.'));
                          });
 
-TEST(Dialogue, AFileOfASimilarNameIsNoClash) {
+// Files are compared, not names: on Linux anov.txt is another file than ANOV.TXT, on Windows,
+// whose file system ignores letter case, it is the same file and must be refused.
+TEST(Dialogue, AFileOfASimilarNameClashesOnlyWhereItIsTheSameFile) {
     TempFolder dir;
-    dir.write("anov.txt", three_site_file());
+    const std::string data = three_site_file();
+    dir.write("anov.txt", data);
     RunResult r = run_program(dir, answers("anov.txt"));
+    if (runs_on_windows()) {
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(dir.read("anov.txt"), data);
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"anov.txt"});
+    } else {
+        EXPECT_EQ(r.exit_status, 0) << r.err;
+    }
+}
+
+// A spreadsheet holds the file open and lets others read it, not write it: the opening falls
+// back to reading only, and the run goes on.
+TEST(Dialogue, ADataFileThatAnotherProgramHoldsOpenIsStillRead) {
+    const char* hold_open = std::getenv("VELDRIM_HOLD_OPEN");
+    if (!runs_on_windows() || hold_open == nullptr) GTEST_SKIP() << "Windows only: sharing modes";
+    TempFolder dir;
+    dir.write("data.csv", three_site_file());
+    int to_holder[2];
+    int from_holder[2];
+    ASSERT_EQ(::pipe(to_holder), 0);
+    ASSERT_EQ(::pipe(from_holder), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+        ::dup2(to_holder[0], 0);
+        ::dup2(from_holder[1], 1);
+        ::close(to_holder[1]);
+        ::close(from_holder[0]);
+        const char* runner = std::getenv("VELDRIM_RUNNER");
+        ::execlp(runner, runner, hold_open, "data.csv", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(to_holder[0]);
+    ::close(from_holder[1]);
+    std::string said;
+    char buf[64];
+    for (ssize_t n; said.find("ready") == std::string::npos && (n = ::read(from_holder[0], buf, sizeof buf)) > 0;)
+        said.append(buf, static_cast<std::size_t>(n));
+    ASSERT_NE(said.find("ready"), std::string::npos);
+    RunResult r = run_program(dir, answers("data.csv"));
+    ::close(to_holder[1]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(from_holder[0]);
     EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(records(dir.read("resultsX.txt")).size(), 30u);
 }
 
 TEST(Dialogue, AReadOnlyDataFileIsRead) {

@@ -66,6 +66,18 @@ const std::string& program_path() {
     return path;
 }
 
+bool runs_on_windows() { return std::getenv("VELDRIM_RUNNER") != nullptr; }
+
+void exec_program() {
+    const char* runner = std::getenv("VELDRIM_RUNNER");
+    if (runner != nullptr) {
+        ::execlp(runner, runner, program_path().c_str(), static_cast<char*>(nullptr));
+    } else {
+        ::execl(program_path().c_str(), program_path().c_str(), static_cast<char*>(nullptr));
+    }
+    ::_exit(127);
+}
+
 namespace {
 
 void drain(int fd, std::string& into) {
@@ -90,8 +102,7 @@ RunResult run_program(const TempFolder& folder, const std::string& input, int ti
         ::dup2(err_pipe[1], 2);
         ::close(out_pipe[0]);
         ::close(err_pipe[0]);
-        ::execl(program_path().c_str(), program_path().c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+        exec_program();
     }
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);

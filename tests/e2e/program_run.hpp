@@ -38,8 +38,13 @@ private:
     std::filesystem::path path_;
 };
 
-// The program under test (its path comes from the build).
+// The program under test: its path comes from the build, or from VELDRIM_PROGRAM; with
+// VELDRIM_RUNNER set (wine) it is started through that runner, a Windows build under Wine.
 const std::string& program_path();
+bool runs_on_windows();
+
+// Replaces the calling (child) process with the program under test.
+[[noreturn]] void exec_program();
 
 // Runs the program in `folder` with `input` as its standard input (a file, as a redirection
 // gives it). Time-out in seconds.

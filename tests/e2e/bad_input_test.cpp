@@ -1,0 +1,689 @@
+// Bad input end to end: every case with its whole outcome (exit status, console, standard error
+// and the folder afterwards). The folder always holds files of an earlier run; whatever the run
+// does not reach must keep its bytes, and so must the data file.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/console_text.hpp"
+#include "tests/e2e/example_data.hpp"
+#include "tests/e2e/program_run.hpp"
+
+namespace veldrim::test {
+namespace {
+
+// Set when the programs run as Windows programs; file names that Linux takes (a TAB) fail there.
+bool windows() { return std::getenv("VELDRIM_RUNNER") != nullptr; }
+
+const std::string Q = "\"";
+const std::string kData = "data.csv";
+
+// Name -> bytes; std::nullopt after a run: rewritten by it, checked apart.
+using Folder = std::map<std::string, std::optional<std::string>>;
+
+const Folder kEarlier = {
+    {"FILETP.CTL", "OldX.TXT\r\nOldP.DAT\r\n"},
+    {"ANOV.TXT", "earlier ANOV.TXT\r\n"},
+    {"ANOVLN.TXT", "earlier ANOVLN.TXT\r\n"},
+    {"resultsX.txt", "earlier resultsX.txt\r\n"},
+    {"OldX.TXT", "earlier OldX.TXT\r\n"},
+    {"OldP.DAT", "earlier OldP.DAT\r\n"},
+};
+
+// The earlier run's files and a data file.
+Folder earlier_and(const std::string& name, const std::string& bytes) {
+    Folder f = kEarlier;
+    f[name] = bytes;
+    return f;
+}
+
+Folder with(Folder f, const std::map<std::string, std::optional<std::string>>& changes) {
+    for (const auto& [name, bytes] : changes) f[name] = bytes;
+    return f;
+}
+
+Folder without(Folder f, const std::vector<std::string>& names) {
+    for (const auto& n : names) f.erase(n);
+    return f;
+}
+
+// --- Data files -------------------------------------------------------------------------------
+
+const char* const kThree[12] = {"1.20", "1.26", "1.35", "1.31", "2.10", "2.02",
+                                "1.94", "2.00", "0.95", "0.99", "1.05", "1.01"};
+
+// The three-site example in every variable column; `cell` may replace value n of a variable.
+std::string three_sites(const std::string& header, int variables,
+                        const std::function<std::string(int, int)>& cell = nullptr) {
+    std::vector<std::vector<std::string>> rows;
+    for (int n = 0; n < 12; ++n) {
+        std::vector<std::string> row;
+        for (int v = 0; v < variables; ++v) row.push_back(cell ? cell(v, n) : kThree[n]);
+        row.push_back(std::to_string(n / 4 + 1));
+        rows.push_back(row);
+    }
+    return data_file(header, rows);
+}
+
+std::string sites_of_one_variable(int sites) {
+    std::string text = "Cu,Site,\n";
+    for (int i = 0; i < sites; ++i)
+        for (int k = 0; k < 4; ++k) text += std::to_string(10 + k) + "," + std::to_string(i + 1) + "\n";
+    return text;
+}
+
+std::string header_with_commas(int commas) {
+    std::string header;
+    for (int k = 1; k < commas; ++k) header += "V" + std::to_string(k) + ",";
+    return header + "Site,";
+}
+
+// A header and eight rows of blank-separated values: enough for two sites.
+std::string eight_rows(const std::string& header, const std::string& values) {
+    std::string text = header + "\n";
+    for (int n = 0; n < 8; ++n) text += values + " " + std::to_string(n / 4 + 1) + "\n";
+    return text;
+}
+
+// --- Console ----------------------------------------------------------------------------------
+
+std::string asked(int questions) {
+    std::vector<std::string> q = {console::kAskFile, console::kAskCf, console::kAskCl};
+    q.resize(static_cast<std::size_t>(questions));
+    return console::lines(q);
+}
+
+std::string before_intake() { return console::questions() + console::banner(); }
+
+std::string guard_stop(const std::string& line2) {
+    return console::stop_after_banner(
+        {console::kFormWrong, line2, console::kPleaseCorrect, console::kWillStop});
+}
+
+const std::string kCommas = "Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΑΠΟ 2 ΕΩΣ 500 ΚΟΜΜΑΤΑ";
+const std::string kSites = "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΘΕΣΕΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΠΟ 2 ΕΩΣ 2000";
+
+std::string unusable_name(const std::string& variable4) {
+    return "Η ΜΕΤΑΒΛΗΤΗ" + variable4 + "   ΔΙΝΕΙ ΟΝΟΜΑ ΑΡΧΕΙΟΥ ΠΟΥ ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ";
+}
+
+std::string site_line(const std::string& head, const std::string& site4) {
+    return head + site4 + "   ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ";
+}
+
+std::string record_count_stop() {
+    return console::stop_after_banner(
+        {console::kFormWrong,
+         "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΓΡΑΜΜΩΝ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΕΙΝΑΙ ΠΟΛΛΑΠΛΑΣΙΟ ΤΟΥ 4",
+         "ΠΑΡΑΚΑΛΩ ΝΑ ΚΑΝΕΤΕ ΕΛΕΓΧΟ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΝΑ ΞΑΝΑΔΟΚΙΜΑΣΕΤΕ",
+         console::kWillStop});
+}
+
+std::string clash_stop() {
+    return console::stop_after_banner(
+        {"ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ",
+         "ΠΑΡΑΚΑΛΩ ΔΩΣΤΕ ΑΛΛΟ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ",
+         console::kWillStop});
+}
+
+// --- Report records ---------------------------------------------------------------------------
+
+std::string w(const std::string& utf8) { return cp1253(utf8); }
+
+std::string pad(const std::string& text, std::size_t width) {
+    return std::string(width - text.size(), ' ') + text;
+}
+
+std::string label_of(int record) {
+    const std::string level = "95.00" + w("% του επιπέδου εμπιστοσύνης");
+    switch (record) {
+        case 7: return w("Άθροισμα τετραγώνων");
+        case 8: case 18: return w("Τυπική απόκλιση (+/-)");
+        case 9: case 19: return w("Διασπορά");
+        case 10: case 20: return w("% της ολικής διασποράς");
+        case 11: case 21: return w("Διευρυμένη σχετική αβεβαιότητα στο ") + level + Q;
+        case 12: return w("Διευρυμένος παράγοντας αβεβαιότητας στο ") + level + Q;
+        case 13: case 22: return w("Μέση τιμή");
+        case 14: case 23: return w("Ολική τυπική απόκλιση (+/-)");
+        case 24: return w("Αβεβαιότητα, u, για ένα δείγμα");
+        case 25: return w("Διευρυμένη αβεβαιότητα, eu, για ένα δείγμα στο ") + level;
+        case 26: return w("Διευρυμένη σχετική αβεβαιότητα, eu%, για ένα δείγμα στο ") + level;
+        case 27: return w("Αβεβαιότητα, U, για τέσσερις μετρήσεις σε κάθε θέση επαναληπτικής δειγματοληψίας");
+        case 28: return w("Συνολική διευρυμένη σχετική αβεβαιότητα, eU%, στο ") + level;
+    }
+    return {};
+}
+
+using Records = std::vector<std::pair<int, std::string>>;  // record number -> bytes
+
+// Records given by their value fields, each after a quote, right-aligned in 15 characters.
+Records values(const std::vector<std::pair<int, std::vector<std::string>>>& cells) {
+    Records out;
+    for (const auto& [record, fields] : cells) {
+        std::string text = label_of(record);
+        for (const auto& f : fields) text += Q + pad(f, 15);
+        out.emplace_back(record, text);
+    }
+    return out;
+}
+
+const std::string N = "NaN";
+
+// The classical section of the three-site example (coverage factor 2, level 95).
+Records three_site_classical() {
+    return values({{7, {"2.198466", "0.021700", "0.009200"}},
+                   {8, {"0.522494", "0.053385", "0.039158", "0.066207"}},
+                   {9, {"0.2729999", "0.0028500", "0.0015333", "0.0043833"}},
+                   {10, {"98.419754", "1.027457", "0.552784", "1.580241"}},
+                   {11, {"7.457788", "5.470236", "9.248896"}},
+                   {12, {"1.082835", "1.056078", "1.101299"}},
+                   {13, {"1.431667"}},
+                   {14, {"0.526672"}}});
+}
+
+// One value of site 1 not finite: every sum of squares is NaN, so the clamped components are 0
+// and the others NaN; the mean is what the first site makes of it.
+Records classical_with_one_special(const std::string& mean, const std::string& sampling_rel) {
+    return values({{7, {N, N, N}},
+                   {8, {"0.000000", "0.000000", N, N}},
+                   {9, {"0.0000000", "0.0000000", N, N}},
+                   {10, {N, N, N, N}},
+                   {11, {sampling_rel, N, N}},
+                   {12, {"1.000000", N, N}},
+                   {13, {mean}},
+                   {14, {N}}});
+}
+
+// The robust scales become NaN in the first pass; the location of site 1 with them.
+Records robust_of_one_special() {
+    return values({{18, {"0.000000", "0.000000", N, N}},
+                   {19, {"0.0000000", "0.0000000", N, N}},
+                   {20, {N, N, N, N}},
+                   {21, {N, N, N}},
+                   {22, {N}}, {23, {N}}, {24, {N}}, {25, {N}}, {26, {N}}, {27, {N}}, {28, {N}}});
+}
+
+std::string percentage_table(const std::string& name, const std::string& share) {
+    return Q + name + "_RANOVA%\",\"Variance\"\r\n" + pad(share, 9) + w(",\"Γεωχημική\"") + "\r\n" +
+           pad(share, 9) + w(",\"Δειγματοληπτική\"") + "\r\n" + pad(share, 9) + w(",\"Αναλυτική\"") +
+           "\r\n";
+}
+
+// A variable's block in resultsX.txt and its own two files.
+struct Block {
+    std::string name18;    // record 1 after its label
+    std::string x_file;
+    std::string p_file;
+    Records records;       // records known to the byte
+    std::string table;     // the percentage table's bytes; empty: only its heading is checked
+    std::string heading;   // record 1 of the percentage table
+};
+
+Block block(const std::string& name18, const std::string& x_file, const std::string& p_file,
+            const std::string& heading_name, Records records, std::string table = {}) {
+    return {name18, x_file, p_file, std::move(records), std::move(table),
+            Q + heading_name + "_RANOVA%\",\"Variance\""};
+}
+
+std::string name18(const std::string& name) { return name + std::string(18 - name.size(), ' '); }
+
+// A short name that is its own stem.
+Block block(const std::string& name, Records records, std::string table = {}) {
+    return block(name18(name), name + "X.TXT", name + "P.DAT", name, std::move(records),
+                 std::move(table));
+}
+
+std::string filetp(const std::vector<std::string>& x_and_p) {
+    std::string text;
+    for (const auto& n : x_and_p) text += n + "\r\n";
+    return text;
+}
+
+// --- The table --------------------------------------------------------------------------------
+
+enum class Lock { none, data_file, folder };
+enum class Err { none, stop_note, names };  // stop_note: a data-error stop may add the note line
+
+struct Row {
+    const char* title;
+    Folder before;
+    std::string input;
+    int status;
+    std::string out;
+    Err err;
+    std::string err_names;  // part of the one-line message
+    Folder after;           // every file afterwards
+    std::vector<Block> blocks = {};
+    Lock lock = Lock::none;
+    std::function<void(const TempFolder&)> more = nullptr;
+    friend void PrintTo(const Row& r, std::ostream* os) { *os << r.title; }
+};
+
+// Sets and clears the immutable attribute, which binds root too.
+class Immutable {
+public:
+    explicit Immutable(std::filesystem::path p) : path_(std::move(p)) {}
+    ~Immutable() { clear(); }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool set() {
+        set_ = chattr("+i");
+        return set_;
+    }
+    void clear() {
+        if (set_) chattr("-i");
+        set_ = false;
+    }
+
+private:
+    bool chattr(const char* flag) const {
+        std::string cmd = std::string("chattr ") + flag + " '" + path_.string() + "' 2>/dev/null";
+        return std::system(cmd.c_str()) == 0;
+    }
+    std::filesystem::path path_;
+    bool set_ = false;
+};
+
+class BadInput : public ::testing::TestWithParam<Row> {};
+
+TEST_P(BadInput, EndsAsExpectedAndLosesNothing) {
+    const Row& c = GetParam();
+    TempFolder dir;
+    for (const auto& [name, bytes] : c.before) dir.write(name, bytes.value_or(""));
+    Immutable lock(c.lock == Lock::folder ? dir.path() : dir / kData);
+    if (c.lock != Lock::none) {
+        dir.write(".stdin", "");  // the run's input cannot be created in a locked folder
+        if (!lock.set()) GTEST_SKIP() << "chattr +i is not available here";
+    }
+    RunResult r = run_program(dir, c.input);
+    lock.clear();
+    std::filesystem::remove(dir / ".stdin");
+
+    EXPECT_EQ(r.exit_status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    const auto lines = std::count(r.err.begin(), r.err.end(), '\n');
+    switch (c.err) {
+        case Err::none: EXPECT_EQ(r.err, ""); break;
+        case Err::stop_note: EXPECT_LE(lines, 1) << r.err; break;
+        case Err::names:
+            EXPECT_TRUE(contains(r.err, c.err_names));
+            EXPECT_EQ(lines, 1) << r.err;
+            EXPECT_TRUE(!r.err.empty() && r.err.back() == '\n') << r.err;
+            break;
+    }
+
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : c.after) names.push_back(name);
+    EXPECT_EQ(dir.files(), names);
+    for (const auto& [name, bytes] : c.after) {
+        if (!dir.exists(name)) continue;
+        if (bytes) {
+            EXPECT_EQ(dir.read(name), *bytes) << name;
+        } else if (auto old = c.before.find(name); old != c.before.end()) {
+            EXPECT_NE(dir.read(name), old->second.value_or("")) << name << " was not rewritten";
+        }
+    }
+
+    if (!c.blocks.empty()) {
+        std::vector<std::string> results = records(dir.read("resultsX.txt"));
+        ASSERT_EQ(results.size(), 30 * c.blocks.size());
+        for (std::size_t b = 0; b < c.blocks.size(); ++b) {
+            const Block& e = c.blocks[b];
+            std::vector<std::string> got(results.begin() + 30 * b, results.begin() + 30 * b + 30);
+            EXPECT_EQ(got[0], w("Στοιχείο") + e.name18);
+            for (const auto& [record, bytes] : e.records)
+                EXPECT_EQ(got[record - 1], bytes) << e.x_file << " record " << record;
+            EXPECT_EQ(got[28], "");
+            EXPECT_EQ(got[29], std::string(81, '*'));
+            EXPECT_EQ(records(dir.read(e.x_file)), std::vector<std::string>(got.begin(), got.begin() + 28))
+                << e.x_file;
+            std::string table = dir.read(e.p_file);
+            if (!e.table.empty()) EXPECT_EQ(table, e.table) << e.p_file;
+            std::vector<std::string> t = records(table);
+            ASSERT_EQ(t.size(), 4u) << e.p_file;
+            EXPECT_EQ(t[0], e.heading) << e.p_file;
+        }
+    }
+    if (c.more) c.more(dir);
+}
+
+std::string title_of(const ::testing::TestParamInfo<Row>& p) {
+    std::string name;
+    for (char ch : std::string(p.param.title))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+// A whole run of one variable: its work files and its own two files are written; the earlier
+// run's other files stay.
+Folder after_run(const std::string& data_name, const std::string& data,
+                 const std::string& filetp_bytes, const std::vector<std::string>& own_files) {
+    Folder f = with(earlier_and(data_name, data), {{"FILETP.CTL", filetp_bytes},
+                                                   {"ANOV.TXT", std::nullopt},
+                                                   {"ANOVLN.TXT", std::nullopt},
+                                                   {"resultsX.txt", std::nullopt}});
+    for (const auto& n : own_files) f[n] = std::nullopt;
+    return f;
+}
+
+// --- The dialogue: nothing of the folder is touched -------------------------------------------
+
+const std::string kCu = three_sites("Cu,Site,", 1);
+const Folder kUntouched = earlier_and(kData, kCu);
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogue, BadInput,
+    ::testing::Values(
+        Row{"input ends at the data file question", kUntouched, "", 2, asked(1), Err::names,
+            "standard input", kUntouched},
+        Row{"input ends at the coverage factor question", kUntouched, "data.csv\n", 2, asked(2),
+            Err::names, "standard input", kUntouched},
+        Row{"input ends at the confidence level question", kUntouched, "data.csv\n2\n", 2,
+            asked(3), Err::names, "standard input", kUntouched},
+        Row{"coverage factor with a decimal comma", kUntouched, "data.csv\n1,96\n95\n\n", 2,
+            asked(2), Err::names, "standard input", kUntouched},
+        // The opening would take the name up to the NUL byte: a different file.
+        Row{"NUL byte in the typed name", kUntouched, std::string("data.csv\0x\n2\n95\n\n", 18), 2,
+            before_intake(), Err::names, "data.csv", kUntouched}),
+    title_of);
+
+// --- The pauses -------------------------------------------------------------------------------
+
+const std::string kMismatch = three_sites("Cu,Site,", 1).replace(
+    three_sites("Cu,Site,", 1).find("2.00,2"), 6, "2.00,9");
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, BadInput,
+    ::testing::Values(
+        // The work files are open but still unwritten.
+        Row{"input ends at the count pause", kUntouched, "data.csv\n2\n95\n", 2,
+            console::through_counts("   3", "   1"), Err::names, "standard input", kUntouched},
+        Row{"input ends at the pause of a site code stop", earlier_and(kData, kMismatch),
+            "data.csv\n2\n95\n", 2,
+            guard_stop(site_line("ΥΠΑΡΧΕΙ ΛΑΘΟΣ ΣΤΟ ΔΕΙΓΜΑ:  ", "   2")), Err::names,
+            "standard input", earlier_and(kData, kMismatch)},
+        Row{"input ends at the pause of a record count stop", earlier_and(kData, kCu + "\n"),
+            "data.csv\n2\n95\n", 2, record_count_stop(), Err::names, "standard input",
+            earlier_and(kData, kCu + "\n")}),
+    title_of);
+
+// --- Data rows --------------------------------------------------------------------------------
+
+const std::string kTextInCell = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,abc,1\n1,2,1\n3,4,2\n3,4,2\n3,4,2\n3,4,2\n";
+const std::string kCodeInLetters = "Cu,Site,\n1,S1\n1,S1\n1,S1\n1,S1\n3,S2\n3,S2\n3,S2\n3,S2\n";
+const std::string kCutShort = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,4,2\n3,4,2\n3,4\n";
+const std::string kEmptyCell = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,,2\n3,4,2\n3,4,2\n";
+const std::string kSlashInRow = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3/ 4,2\n3,4,2\n3,4,2\n";
+const std::string kSemicolons =
+    "Cu;Pb;Site;\n1,2;3,4;1\n1,2;3,4;1\n1,2;3,4;1\n1,2;3,4;1\n2,2;3,4;2\n2,2;3,4;2\n2,2;3,4;2\n2,2;3,4;2\n";
+
+std::string slash_behind_each_row() {
+    std::string text = kCu;
+    for (std::size_t p = text.find('\n', text.find('\n') + 1); p != std::string::npos;
+         p = text.find('\n', p + 10))
+        text.replace(p, 1, "/ 9,9\n");
+    return text;
+}
+
+const std::string kMissing2 = site_line("ΛΕΙΠΕΙ ΤΙΜΗ ΣΤΟ ΔΕΙΓΜΑ:  ", "   2");
+
+INSTANTIATE_TEST_SUITE_P(
+    DataRows, BadInput,
+    ::testing::Values(
+        // A failed read of a row: the work files were opened, not written.
+        Row{"text in a value cell", earlier_and(kData, kTextInCell), answers(kData), 2,
+            before_intake(), Err::names, kData, earlier_and(kData, kTextInCell)},
+        Row{"site code in letters", earlier_and(kData, kCodeInLetters), answers(kData), 2,
+            before_intake(), Err::names, kData, earlier_and(kData, kCodeInLetters)},
+        Row{"row cut short at the end of the file", earlier_and(kData, kCutShort), answers(kData), 2,
+            before_intake(), Err::names, kData, earlier_and(kData, kCutShort)},
+        Row{"empty cell", earlier_and(kData, kEmptyCell), answers(kData), 1, guard_stop(kMissing2),
+            Err::stop_note, "", earlier_and(kData, kEmptyCell)},
+        Row{"slash before the last value", earlier_and(kData, kSlashInRow), answers(kData), 1,
+            guard_stop(kMissing2), Err::stop_note, "", earlier_and(kData, kSlashInRow)},
+        // A slash once the row is complete only ends it.
+        Row{"slash behind the last value", earlier_and(kData, slash_behind_each_row()),
+            answers(kData), 0, console::through_counts("   3", "   1"), Err::none, "",
+            after_run(kData, slash_behind_each_row(), filetp({"CuX.TXT", "CuP.DAT"}),
+                      {"CuX.TXT", "CuP.DAT"}),
+            {block("Cu", three_site_classical())}},
+        Row{"semicolon separated file", earlier_and(kData, kSemicolons), answers(kData), 1,
+            guard_stop(kCommas), Err::none, "", earlier_and(kData, kSemicolons)}),
+    title_of);
+
+// --- Values that are not ordinary numbers -----------------------------------------------------
+
+const std::string kSpecial = three_sites("Nan,Inf,Minf,Site,", 3, [](int v, int n) -> std::string {
+    if (n > 0) return kThree[n];
+    return v == 0 ? "NaN" : v == 1 ? "Infinity" : "-Infinity";
+});
+
+// Zero: every value 0. Neg: the three-site example negated, which only turns the signs of what
+// divides by the mean; the logarithms are all NaN.
+const std::string kZeroNeg = three_sites("Zero,Neg,Site,", 2, [](int v, int n) -> std::string {
+    return v == 0 ? "0" : "-" + std::string(kThree[n]);
+});
+
+Records all_zero_block() {
+    return values({{7, {"0.000000", "0.000000", "0.000000"}},
+                   {8, {"0.000000", "0.000000", "0.000000", "0.000000"}},
+                   {9, {"0.0000000", "0.0000000", "0.0000000", "0.0000000"}},
+                   {10, {N, N, N, N}},
+                   {11, {N, N, N}},
+                   {12, {"1.000000", N, N}},
+                   {13, {"0.000000"}},
+                   {14, {"0.000000"}},
+                   {18, {"0.000000", "0.000000", "0.000000", "0.000000"}},
+                   {19, {"0.0000000", "0.0000000", "0.0000000", "0.0000000"}},
+                   {20, {N, N, N, N}},
+                   {21, {N, N, N}},
+                   {22, {"0.000000"}},
+                   {23, {"0.000000"}},
+                   {24, {"0.000000"}},
+                   {25, {"0.000000"}},
+                   {26, {N}},
+                   {27, {"0.000000"}},
+                   {28, {N}}});
+}
+
+Records negated_classical() {
+    return values({{7, {"2.198466", "0.021700", "0.009200"}},
+                   {8, {"0.522494", "0.053385", "0.039158", "0.066207"}},
+                   {9, {"0.2729999", "0.0028500", "0.0015333", "0.0043833"}},
+                   {10, {"98.419754", "1.027457", "0.552784", "1.580241"}},
+                   {11, {"-7.457788", "-5.470236", "-9.248896"}},
+                   {12, {"1.000000", N, N}},
+                   {13, {"-1.431667"}},
+                   {14, {"0.526672"}}});
+}
+
+Records concat(Records a, const Records& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadInput,
+    ::testing::Values(
+        Row{"NaN and infinities", earlier_and(kData, kSpecial), answers(kData), 0,
+            console::through_counts("   3", "   3"), Err::none, "",
+            after_run(kData, kSpecial,
+                      filetp({"NanX.TXT", "NanP.DAT", "InfX.TXT", "InfP.DAT", "MinfX.TXT", "MinfP.DAT"}),
+                      {"NanX.TXT", "NanP.DAT", "InfX.TXT", "InfP.DAT", "MinfX.TXT", "MinfP.DAT"}),
+            {block(name18("Nan"), "Nan" + std::string("X.TXT"), "Nan" + std::string("P.DAT"), "Nan",
+                   concat(classical_with_one_special(N, N), robust_of_one_special()),
+                   percentage_table("Nan", N)),
+             block(name18("Inf"), "Inf" + std::string("X.TXT"), "Inf" + std::string("P.DAT"), "Inf",
+                   concat(classical_with_one_special("Infinity", "0.000000"), robust_of_one_special()),
+                   percentage_table("Inf", N)),
+             // +0 divided by minus infinity keeps its sign.
+             block(name18("Minf"), "Minf" + std::string("X.TXT"), "Minf" + std::string("P.DAT"), "Minf",
+                   concat(classical_with_one_special("-Infinity", "-0.000000"), robust_of_one_special()),
+                   percentage_table("Minf", N))}},
+        Row{"zeros and negative values", earlier_and(kData, kZeroNeg), answers(kData), 0,
+            console::through_counts("   3", "   2"), Err::none, "",
+            after_run(kData, kZeroNeg, filetp({"ZeroX.TXT", "ZeroP.DAT", "NegX.TXT", "NegP.DAT"}),
+                      {"ZeroX.TXT", "ZeroP.DAT", "NegX.TXT", "NegP.DAT"}),
+            {block("Zero", all_zero_block(), percentage_table("Zero", N)),
+             block("Neg", negated_classical())}}),
+    title_of);
+
+// --- Limits of the header and of the sites ----------------------------------------------------
+
+const std::string kManySites = sites_of_one_variable(2001);
+const std::string kOneSite = sites_of_one_variable(1);
+const std::string kManyVariables = eight_rows(header_with_commas(501), "1");
+const std::string kNoComma = eight_rows("Cu Site", "1");
+const std::string kCrOnly = "Cu,Site,\r1,1\r1,1\r1,1\r1,1\r2,2\r2,2\r2,2\r2,2\r";
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BadInput,
+    ::testing::Values(
+        Row{"more than 2000 sites", earlier_and(kData, kManySites), answers(kData), 1,
+            guard_stop(kSites), Err::none, "", earlier_and(kData, kManySites)},
+        Row{"one site", earlier_and(kData, kOneSite), answers(kData), 1, guard_stop(kSites),
+            Err::none, "", earlier_and(kData, kOneSite)},
+        Row{"more than 499 variables", earlier_and(kData, kManyVariables), answers(kData), 1,
+            guard_stop(kCommas), Err::none, "", earlier_and(kData, kManyVariables)},
+        Row{"header without commas", earlier_and(kData, kNoComma), answers(kData), 1,
+            guard_stop(kCommas), Err::none, "", earlier_and(kData, kNoComma)},
+        Row{"CR only lines", earlier_and(kData, kCrOnly), answers(kData), 1, record_count_stop(),
+            Err::none, "", earlier_and(kData, kCrOnly)}),
+    title_of);
+
+// --- Names ------------------------------------------------------------------------------------
+
+const std::string kLongName = "Copper concentration in stream sediment (mg/kg)";
+const std::string kLong = three_sites(kLongName + ",Site,", 1);
+const std::string kBom = "\xEF\xBB\xBF" + kCu;
+const std::string kBomName = "\xEF\xBB\xBF" "Cu";
+const std::string kAu = three_sites("Au,Site,", 1);
+const std::string kAuMixed = three_sites("aU,Site,", 1);
+const std::string kResults = eight_rows("Cu,Results,Site,", "1 2");
+const std::string kNul = eight_rows(std::string("Cu,P\0b,Site,", 12), "1 2");
+const std::string kTab = three_sites("Cu,\tPb,Site,", 2);
+const std::string kPbCu = eight_rows("Pb,Cu,Site,", "1 2");
+
+Row tab_row() {
+    const std::string names = filetp({"CuX.TXT", "CuP.DAT", "\tPbX.TXT", "\tPbP.DAT"});
+    const Block cu = block("Cu", three_site_classical());
+    if (windows()) {
+        // Windows refuses the name: the run fails at the second variable, the first one whole.
+        return Row{"TAB in a name", earlier_and(kData, kTab), answers(kData), 2,
+                   console::through_counts("   3", "   2"), Err::names, "PbX.TXT",
+                   after_run(kData, kTab, names, {"CuX.TXT", "CuP.DAT"}), {cu}};
+    }
+    // Linux takes the TAB as a file-name byte.
+    return Row{"TAB in a name", earlier_and(kData, kTab), answers(kData), 0,
+               console::through_counts("   3", "   2"), Err::none, "",
+               after_run(kData, kTab, names, {"CuX.TXT", "CuP.DAT", "\tPbX.TXT", "\tPbP.DAT"}),
+               {cu, block("\tPb", three_site_classical())}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BadInput,
+    ::testing::Values(
+        // The name record keeps 20 characters, the stem 20 of the kept ones; nothing spills.
+        Row{"name longer than 20 characters", earlier_and(kData, kLong), answers(kData), 0,
+            console::through_counts("   3", "   1"), Err::none, "",
+            after_run(kData, kLong,
+                      filetp({"CopperconcentrationiX.TXT", "CopperconcentrationiP.DAT"}),
+                      {"CopperconcentrationiX.TXT", "CopperconcentrationiP.DAT"}),
+            {block("Copper concentrati", "CopperconcentrationiX.TXT", "CopperconcentrationiP.DAT",
+                   "Copperconcentrati",
+                   three_site_classical())},
+            Lock::none,
+            [](const TempFolder& dir) {
+                for (const char* work : {"ANOV.TXT", "ANOVLN.TXT"}) {
+                    std::vector<std::string> r = records(dir.read(work));
+                    ASSERT_EQ(r.size(), 4u) << work;
+                    EXPECT_EQ(r[0], "Copper concentration") << work;
+                }
+            }},
+        Row{"byte order mark", earlier_and(kData, kBom), answers(kData), 0,
+            console::through_counts("   3", "   1"), Err::none, "",
+            after_run(kData, kBom, filetp({kBomName + "X.TXT", kBomName + "P.DAT"}),
+                      {kBomName + "X.TXT", kBomName + "P.DAT"}),
+            {block(kBomName, three_site_classical())}},
+        Row{"stem Au", earlier_and(kData, kAu), answers(kData), 0,
+            console::through_counts("   3", "   1"), Err::none, "",
+            after_run(kData, kAu, filetp({"Au_X.TXT", "AuP.DAT"}), {"Au_X.TXT", "AuP.DAT"}),
+            {block(name18("Au"), "Au_X.TXT", "AuP.DAT", "Au", three_site_classical())}},
+        Row{"stem Au in another letter case", earlier_and(kData, kAuMixed), answers(kData), 0,
+            console::through_counts("   3", "   1"), Err::none, "",
+            after_run(kData, kAuMixed, filetp({"aU_X.TXT", "aUP.DAT"}), {"aU_X.TXT", "aUP.DAT"}),
+            {block(name18("aU"), "aU_X.TXT", "aUP.DAT", "aU", three_site_classical())}},
+        // The earlier resultsX.txt is what the stem would have cut short.
+        Row{"stem results", earlier_and(kData, kResults), answers(kData), 1,
+            guard_stop(unusable_name("   2")), Err::none, "", earlier_and(kData, kResults)},
+        Row{"NUL byte in a name", earlier_and(kData, kNul), answers(kData), 1,
+            guard_stop(unusable_name("   2")), Err::none, "", earlier_and(kData, kNul)},
+        tab_row()),
+    title_of);
+
+// --- The data file's own name -----------------------------------------------------------------
+
+Row named_like(const char* title, const std::string& name, const std::string& data,
+               const std::string& out) {
+    return Row{title, earlier_and(name, data), answers(name), 1, out, Err::none, "",
+               earlier_and(name, data)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFileName, BadInput,
+    ::testing::Values(named_like("named FILETP.CTL", "FILETP.CTL", kCu, clash_stop()),
+                      named_like("named ANOV.TXT", "ANOV.TXT", kCu, clash_stop()),
+                      named_like("named ANOVLN.TXT", "ANOVLN.TXT", kCu, clash_stop()),
+                      named_like("named resultsX.txt", "resultsX.txt", kCu, clash_stop()),
+                      named_like("named like a report file", "CuX.TXT", kPbCu,
+                                 guard_stop(unusable_name("   2"))),
+                      named_like("named like a percentage table", "CuP.DAT", kPbCu,
+                                 guard_stop(unusable_name("   2")))),
+    title_of);
+
+// --- Files that cannot be read or written -----------------------------------------------------
+
+const std::string kCuPb = three_sites("Cu,Pb,Site,", 2);
+
+// Cu's files exist, Pb's must be made: the locked folder refuses them.
+const Folder kCuFilesExist = with(earlier_and(kData, kCuPb),
+                                  {{"CuX.TXT", std::string(5000, 'x') + "\r\n"},
+                                   {"CuP.DAT", "earlier CuP.DAT\r\n"}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadInput,
+    ::testing::Values(
+        Row{"empty file", earlier_and(kData, ""), answers(kData), 2, before_intake(), Err::names,
+            kData, earlier_and(kData, "")},
+        Row{"missing file", kEarlier, answers("nosuch.csv"), 2, before_intake(), Err::names,
+            "nosuch.csv", earlier_and("nosuch.csv", "")},
+        Row{"read-only data file", kUntouched, answers(kData), 0,
+            console::through_counts("   3", "   1"), Err::none, "",
+            after_run(kData, kCu, filetp({"CuX.TXT", "CuP.DAT"}), {"CuX.TXT", "CuP.DAT"}),
+            {block("Cu", three_site_classical())}, Lock::data_file},
+        Row{"folder without work files cannot be written",
+            without(kUntouched, {"FILETP.CTL", "ANOV.TXT", "ANOVLN.TXT", "resultsX.txt"}),
+            answers(kData), 2, before_intake(), Err::names, "ANOV.TXT",
+            without(kUntouched, {"FILETP.CTL", "ANOV.TXT", "ANOVLN.TXT", "resultsX.txt"}), {},
+            Lock::folder},
+        Row{"folder with earlier files cannot take new ones", kCuFilesExist, answers(kData), 2,
+            console::through_counts("   3", "   2"), Err::names, "PbX.TXT",
+            with(kCuFilesExist, {{"FILETP.CTL", filetp({"CuX.TXT", "CuP.DAT", "PbX.TXT", "PbP.DAT"})},
+                                 {"ANOV.TXT", std::nullopt},
+                                 {"ANOVLN.TXT", std::nullopt},
+                                 {"resultsX.txt", std::nullopt},
+                                 {"CuX.TXT", std::nullopt},
+                                 {"CuP.DAT", std::nullopt}}),
+            {block("Cu", three_site_classical())}, Lock::folder}),
+    title_of);
+
+}  // namespace
+}  // namespace veldrim::test
