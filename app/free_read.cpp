@@ -64,6 +64,7 @@ std::string quoted_for_message(std::string_view token) {
 
 std::optional<float> parse_number(std::string_view t) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
+    if (t.size() > kMaxToken) return std::nullopt;  // longer than any number the reads take
     std::size_t i = 0;
     bool minus = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) minus = t[i++] == '-';

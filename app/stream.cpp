@@ -84,6 +84,7 @@ void Stream::unregister() {
 }
 
 void Stream::open(const std::string& name) {
+    close();  // a stream is in the list of open streams once, whatever its caller does
     name_ = "file \"" + name + "\"";
     int first_error = 0;
     int fd = -1;
@@ -154,6 +155,7 @@ FileIdentity Stream::identity() const {
 }
 
 void Stream::rewind() {
+    flush();
     if (::lseek(fd_, 0, SEEK_SET) < 0) fail("cannot be set back to its start", errno);
     in_pos_ = in_len_ = 0;
     in_eof_ = false;

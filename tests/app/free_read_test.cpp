@@ -1,0 +1,643 @@
+#include "app/free_read.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/fields.hpp"
+#include "app/stream.hpp"
+#include "tests/app/scratch_dir.hpp"
+
+namespace veldrim::app {
+namespace {
+
+using namespace std::string_literals;
+using test_support::ScratchDir;
+
+class FreeReadFile : public ScratchDir {};
+class FixedReadFile : public ScratchDir {};
+class RoundTripFile : public ScratchDir {};
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kUnset = -99.0f;
+
+float from_bits(std::uint32_t b) {
+    return std::bit_cast<float>(b);
+}
+std::uint32_t bits(float v) {
+    return std::bit_cast<std::uint32_t>(v);
+}
+
+std::string hex(float v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08lx", static_cast<unsigned long>(bits(v)));
+    return buf;
+}
+
+// Equal as stored, the sign of zero included; any NaN equals any NaN.
+::testing::AssertionResult same_value(float got, float want) {
+    if (std::isnan(want) ? std::isnan(got) : bits(got) == bits(want))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got " << got << " (" << hex(got) << "), want " << want << " (" << hex(want) << ")";
+}
+
+// What the next fixed-length read of 4 gives, or "EOF" when no record is left.
+std::string next_record(Stream& s) {
+    char buf[4];
+    if (!read_fixed_or_end(s, buf, 4)) return "EOF";
+    return std::string(buf, 4);
+}
+
+// --- the number grammar --------------------------------------------------------------------
+
+TEST(ParseNumber, AcceptsTheGrammarAndConvertsToTheNearestFloat) {
+    const std::string zeros60(60, '0');
+    const struct {
+        std::string text;
+        float value;
+    } cases[] = {
+        // exponent letters in either case, and the bare signed exponent
+        {"1.5D2", 150.0f},
+        {"1.5d2", 150.0f},
+        {"1.5E2", 150.0f},
+        {"1.5e2", 150.0f},
+        {"1.5Q2", 150.0f},
+        {"1.5q2", 150.0f},
+        {"1.5-3", 0.0015f},
+        {"1.5+3", 1500.0f},
+        {"1.5e+3", 1500.0f},
+        {"1.5E-3", 0.0015f},
+        {"1.5D-3", 0.0015f},
+        {"2q-1", 0.2f},
+        // signs and the place of the point
+        {"+7", 7.0f},
+        {"-7", -7.0f},
+        {"7.", 7.0f},
+        {".5", 0.5f},
+        {"-.5e1", -5.0f},
+        {"007", 7.0f},
+        {"1e0", 1.0f},
+        {"0.1", 0.1f},
+        {"0", 0.0f},
+        {"+0.", 0.0f},
+        {"-0", -0.0f},
+        {"-0.0e-999", -0.0f},
+        // nearest, ties to the even last bit; a digit far behind a tie still counts
+        {"16777217", 16777216.0f},
+        {"16777219", 16777220.0f},
+        {"16777217.000000000000000001", 16777218.0f},
+        {"1.000000059604644775390625", 1.0f},
+        {"1.0000000596046447753906251", from_bits(0x3F800001)},  // not via a tie in double
+        {"1.000000178813934326171875", from_bits(0x3F800002)},
+        // the top of the range
+        {"3.40282356e38", std::numeric_limits<float>::max()},
+        {"3.40282357e38", kInf},
+        {"1e39", kInf},
+        {"-1e39", -kInf},
+        {"1e999999999999", kInf},
+        {"-1e999999999999", -kInf},
+        {"1e4294967300", kInf},
+        // the bottom: subnormals, and zero of the number's sign below half the least one
+        {"1e-4294967300", 0.0f},
+        {"1e-50", 0.0f},
+        {"-1e-50", -0.0f},
+        {"1e-40", from_bits(0x000116C2)},
+        {"1.4e-45", from_bits(0x00000001)},
+        {"-1.4e-45", from_bits(0x80000001)},
+        {"1.17549435e-38", std::numeric_limits<float>::min()},
+        {"1.1754942e-38", from_bits(0x007FFFFF)},
+        {"7."
+         "00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094"
+         "181060791015625e-46",
+         0.0f},  // exactly half the least subnormal
+        {"2."
+         "10194769648722560638559437493487419692039291281477365763560242583468662402879090222995728"
+         "2543182373046875e-45",
+         from_bits(0x00000002)},  // three halves of it
+        // long mantissas: where the point stands decides between infinity and zero
+        {"0." + zeros60 + "1e102", kInf},
+        {"0." + zeros60 + "1e10", 0.0f},
+        {"-0." + zeros60 + "5e100", -kInf},
+        {std::string(60, '1') + "e-20", kInf},
+        {"0000000001e39", kInf},
+        {"0000.0001e-42", 0.0f},
+        {"0." + zeros60 + "1e62", 10.0f},
+        {"1" + zeros60 + "e-61", 0.1f},
+        // the words, any case, either sign
+        {"inf", kInf},
+        {"INF", kInf},
+        {"+Inf", kInf},
+        {"-inf", -kInf},
+        {"Infinity", kInf},
+        {"-INFINITY", -kInf},
+        {"iNfInItY", kInf},
+        {"NaN", kNaN},
+        {"nan", kNaN},
+        {"-nan", kNaN},
+        {"+NAN", kNaN},
+        {"NaN()", kNaN},
+        {"nan(123)", kNaN},
+        {"NAN(abc_1)", kNaN},
+    };
+    for (const auto& c : cases) {
+        std::optional<float> v = parse_number(c.text);
+        ASSERT_TRUE(v.has_value()) << '"' << c.text << '"';
+        EXPECT_TRUE(same_value(*v, c.value)) << '"' << c.text << '"';
+    }
+}
+
+TEST(ParseNumber, RejectsWhatIsNoNumber) {
+    const char* cases[] = {
+        "",      "+",      "-",       ".",   "+.",    "..5",       "1.2.3", "1e",   "1E+",   "1d-",
+        "1.5-",  "1.5--3", "1.5e+-3", "e5",  "E",     "1x",        "1f",    "0x10", "1e5.5", "++1",
+        "+-1",   "--inf",  "abc",     "in",  "infin", "infinityy", "inf5",  "5inf", "nanx",  "nan(",
+        "nan(1", "nan)(",  "1_000",   "1 2", "1,0",   "1*2",       "1e 5",  " 1",   "1 ",    "1\t",
+    };
+    for (const char* text : cases)
+        EXPECT_FALSE(parse_number(text).has_value()) << '"' << text << '"';
+}
+
+// --- free-format reads that succeed ----------------------------------------------------------
+
+struct FreeCase {
+    const char* name;
+    std::string input;
+    int n;
+    std::array<std::optional<float>, 4> want;  // none: the variable keeps its value
+    int dealt;
+    bool slash;
+    bool tail_clean;
+    const char* next;  // the record the stream stands at afterwards
+};
+
+std::ostream& operator<<(std::ostream& o, const FreeCase& c) {
+    return o << c.name;
+}
+
+class FreeRead : public ScratchDir, public ::testing::WithParamInterface<FreeCase> {};
+
+TEST_P(FreeRead, AssignsInOrderAndConsumesWholeRecords) {
+    const FreeCase& c = GetParam();
+    Stream& s = stream_on("in.txt", c.input);
+    float values[4] = {kUnset, kUnset, kUnset, kUnset};
+    bool assigned[4] = {false, false, false, false};
+    FreeReadOutcome out = read_free(s, c.n, values, assigned);
+    for (int i = 0; i < 4; ++i) {
+        const auto& want = c.want[static_cast<std::size_t>(i)];
+        EXPECT_EQ(assigned[i], want.has_value()) << "variable " << i;
+        EXPECT_TRUE(same_value(values[i], want.value_or(kUnset))) << "variable " << i;
+    }
+    EXPECT_EQ(out.values_dealt_with, c.dealt);
+    EXPECT_EQ(out.slash, c.slash);
+    if (!c.slash) {
+        EXPECT_EQ(out.tail_clean, c.tail_clean);
+    }
+    EXPECT_EQ(next_record(s), c.next);
+}
+
+constexpr std::nullopt_t _ = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FreeRead,
+    ::testing::Values(
+        FreeCase{"ValuesFromTwoRecords",
+                 "1,2\r\n3 4 5\r\nNEXT\r\n",
+                 4,
+                 {1, 2, 3, 4},
+                 4,
+                 false,
+                 false,
+                 "NEXT"},
+        FreeCase{"ShortRecordsOneValueEach",
+                 "1\n2\r\n3\n4\r\nNEXT",
+                 4,
+                 {1, 2, 3, 4},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{"NullBetweenTwoCommas", "1,,3,4\r\nNEXT", 4, {1, _, 3, 4}, 4, false, true, "NEXT"},
+        FreeCase{"NullBetweenCommasWithBlanks",
+                 "1, \t,3,4\r\nNEXT",
+                 4,
+                 {1, _, 3, 4},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{"RepeatedValueAndRepeatedNull",
+                 "2*7,3*\r\nNEXT",
+                 4,
+                 {7, 7, _, _},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{
+            "RepeatedNullThenSeparator", "2*,5,6\r\nNEXT", 4, {_, _, 5, 6}, 4, false, true, "NEXT"},
+        FreeCase{
+            "RepeatedValue", "3*1.5 9\r\nNEXT", 4, {1.5f, 1.5f, 1.5f, 9}, 4, false, true, "NEXT"},
+        FreeCase{"RepeatFarBeyondTheValuesWanted",
+                 "1000000000*5 6\r\nNEXT",
+                 4,
+                 {5, 5, 5, 5},
+                 4,
+                 false,
+                 false,
+                 "NEXT"},
+        FreeCase{"RepeatBeyondAnyInteger",
+                 "99999999999999999999*5\r\nNEXT",
+                 4,
+                 {5, 5, 5, 5},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{"RepeatPastTwoToThe32",
+                 "4294967297*5\r\nNEXT",
+                 4,
+                 {5, 5, 5, 5},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{"RepeatedNullsOnly", "9*\r\nNEXT", 4, {_, _, _, _}, 4, false, true, "NEXT"},
+        FreeCase{"SlashAfterOneValue", "5/\r\nNEXT", 4, {5, _, _, _}, 1, true, true, "NEXT"},
+        FreeCase{"SlashSkipsTheRestOfItsRecord",
+                 "1 2 / 3 4\r\n5 6\r\n",
+                 4,
+                 {1, 2, _, _},
+                 2,
+                 true,
+                 true,
+                 "5 6 "},
+        FreeCase{
+            "SlashRightBehindANumber", "1.5/9\r\nNEXT", 4, {1.5f, _, _, _}, 1, true, true, "NEXT"},
+        FreeCase{"SlashFirst", " /\r\nNEXT", 4, {_, _, _, _}, 0, true, true, "NEXT"},
+        FreeCase{"Semicolons", "1;2;3;4\r\nNEXT", 4, {1, 2, 3, 4}, 4, false, true, "NEXT"},
+        FreeCase{"TabLoneCrAndBlank", "1\t2\r3 4\r\nNEXT", 4, {1, 2, 3, 4}, 4, false, true, "NEXT"},
+        FreeCase{"SeparatorsWithBlankSpaceAround",
+                 "1 , 2 ;3\t,\t4\r\nNEXT",
+                 4,
+                 {1, 2, 3, 4},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{
+            "CommaAtTheStartOfTheRead", ",2,3,4\r\nNEXT", 4, {_, 2, 3, 4}, 4, false, true, "NEXT"},
+        FreeCase{"SemicolonAfterBlanksAtTheStart",
+                 "  ;2 3 4\r\nNEXT",
+                 4,
+                 {_, 2, 3, 4},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{"CommaEndingARecordIsOneSeparator",
+                 "1,\r\n2,3,4\r\nNEXT",
+                 4,
+                 {1, 2, 3, 4},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{"CommaStartingALaterRecordIsOneSeparator",
+                 "1\r\n ,2,3,4\r\nNEXT",
+                 4,
+                 {1, 2, 3, 4},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{"EmptyAndBlankRecordsPassedOver",
+                 "\r\n \t \r\n\n\r\r\n1 2 3 4\r\nNEXT",
+                 4,
+                 {1, 2, 3, 4},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{"LoneCrBeforeTheRecordEnd",
+                 "1 2 3 4\r\r\nNEXT",
+                 4,
+                 {1, 2, 3, 4},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{"CommaAndBlanksAfterTheLastValue",
+                 "1 2 3 4 , \t\r\nNEXT",
+                 4,
+                 {1, 2, 3, 4},
+                 4,
+                 false,
+                 true,
+                 "NEXT"},
+        FreeCase{"TwoCommasAfterTheLastValue",
+                 "1 2 3 4,,\r\nNEXT",
+                 4,
+                 {1, 2, 3, 4},
+                 4,
+                 false,
+                 false,
+                 "NEXT"},
+        FreeCase{"SurplusValuesIgnored",
+                 "1 2 3 4 5 6\r\nNEXT",
+                 4,
+                 {1, 2, 3, 4},
+                 4,
+                 false,
+                 false,
+                 "NEXT"},
+        FreeCase{"LastValueAtTheEndOfTheFile", "1;2;3;4", 4, {1, 2, 3, 4}, 4, false, true, "EOF"},
+        FreeCase{"OneValueOfMany", "7 8 9\r\nNEXT", 1, {7, _, _, _}, 1, false, false, "NEXT"},
+        FreeCase{"Words",
+                 "-Infinity inf NaN nan(x)\r\n",
+                 4,
+                 {-kInf, kInf, kNaN, kNaN},
+                 4,
+                 false,
+                 true,
+                 "EOF"},
+        FreeCase{"ExponentForms",
+                 "1.5D2 1.5-3 2q1 -3E+1\r\n",
+                 4,
+                 {150, 0.0015f, 20, -30},
+                 4,
+                 false,
+                 true,
+                 "EOF"},
+        FreeCase{"ZeroOfEitherSign",
+                 "-0 0 -0.0E-50 1E-50\r\n",
+                 4,
+                 {-0.0f, 0, -0.0f, 0},
+                 4,
+                 false,
+                 true,
+                 "EOF"}),
+    [](const ::testing::TestParamInfo<FreeCase>& p) { return std::string(p.param.name); });
+
+// A record of blank space alone does not end a read that still needs its value.
+TEST_F(FreeReadFile, WaitsPastEmptyLinesForItsValue) {
+    Stream& s = stream_on("in.txt", "\r\n\r\n  \r\n2.5 7\r\n3\r\n");
+    float v = kUnset;
+    bool assigned = false;
+    read_free(s, 1, &v, &assigned);
+    EXPECT_EQ(v, 2.5f);
+    read_free(s, 1, &v, &assigned);
+    EXPECT_EQ(v, 3.0f);
+    EXPECT_EQ(next_record(s), "EOF");
+}
+
+TEST_F(FreeReadFile, HugeRepeatCountsCostNothing) {
+    std::string input;
+    for (int i = 0; i < 20; ++i) input += "1000000000*5\r\n";
+    Stream& s = stream_on("in.txt", input);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        float values[4];
+        bool assigned[4] = {};
+        read_free(s, 4, values, assigned);
+        ASSERT_EQ(values[3], 5.0f);
+    }
+    // Copying the value r times instead of n times would take many seconds here.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// --- the line discarded at a pause -----------------------------------------------------------
+
+TEST_F(FreeReadFile, NoValueDiscardsOneWholeLine) {
+    Stream& s = stream_on("in.txt", "typed text, 1 2\r\n\r\nNEXT\nlast");
+    discard_line(s);
+    EXPECT_EQ(next_record(s), "    ");  // the empty line is a line of its own
+    discard_line(s);
+    discard_line(s);  // a last line without a line end is a line too
+    EXPECT_EQ(next_record(s), "EOF");
+}
+
+// --- fixed-length text reads -----------------------------------------------------------------
+
+struct FixedReadCase {
+    const char* name;
+    std::string input;
+    int n;
+    std::vector<std::string> records;  // every read until the end of the file
+};
+
+std::ostream& operator<<(std::ostream& o, const FixedReadCase& c) {
+    return o << c.name;
+}
+
+class FixedRead : public ScratchDir, public ::testing::WithParamInterface<FixedReadCase> {};
+
+TEST_P(FixedRead, TakesTheFirstCharactersOfEachRecord) {
+    const FixedReadCase& c = GetParam();
+    Stream& s = stream_on("in.txt", c.input);
+    std::vector<std::string> got;
+    std::string buf(static_cast<std::size_t>(c.n), '#');
+    while (got.size() <= c.records.size() && read_fixed_or_end(s, buf.data(), c.n))
+        got.push_back(buf);
+    ASSERT_EQ(got.size(), c.records.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], c.records[i]) << "record " << i;
+}
+
+const std::string k30 = "abcdefghijklmnopqrstuvwxyz0123";
+const std::string kHeader(12000, 'h');
+const std::string kLongRecord = std::string(65535, 'x');  // its CR and LF straddle 64 KiB
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedRead,
+    ::testing::Values(
+        FixedReadCase{"ShortRecordPadded", "Cu\r\n", 18, {"Cu" + std::string(16, ' ')}},
+        FixedReadCase{"LongRecordCut",
+                      k30 + "\r\nNEXT\r\n",
+                      18,
+                      {k30.substr(0, 18), "NEXT" + std::string(14, ' ')}},
+        FixedReadCase{"LoneCrFirstEndsTheRecord", "\rAB\r\n", 1, {" ", "A"}},
+        FixedReadCase{"LoneCrAfterTheTakenPartIsSkipped", "X1\r2\r\nY\r\n", 1, {"X", "Y"}},
+        FixedReadCase{"LoneCrInsideEndsTheRecord", "ab\rcd\n", 5, {"ab   ", "cd   "}},
+        FixedReadCase{"LoneCrThenCrLf", "ab\r\r\ncd", 5, {"ab   ", "     ", "cd   "}},
+        FixedReadCase{"LfAloneEndsARecord", "\n\r\nz\n", 2, {"  ", "  ", "z "}},
+        FixedReadCase{"ExactlyNThenCrLf", "abc\r\ndef", 3, {"abc", "def"}},
+        FixedReadCase{"ExactlyNThenLoneCr", "abc\rdef\r\nG", 3, {"abc", "G  "}},
+        FixedReadCase{"TabAndEveryByteAreCharacters",
+                      "a\tb\r\n\x80\xff\0z\r\n"s,
+                      4,
+                      {"a\tb ", "\x80\xff\0z"s}},
+        FixedReadCase{"EmptyFileHasNoRecord", "", 5, {}},
+        FixedReadCase{"NoEmptyRecordAfterTheLastLineEnd", "a\r\n", 2, {"a "}},
+        FixedReadCase{"LastLineWithoutLineEnd", "a\r\nb", 2, {"a ", "b "}},
+        FixedReadCase{"HeaderLine",
+                      kHeader + "\r\nNEXT",
+                      10501,
+                      {kHeader.substr(0, 10501), "NEXT" + std::string(10497, ' ')}},
+        FixedReadCase{
+            "CrLfAcrossTheBuffer",
+            kLongRecord + "\r\nZ",
+            70000,
+            {kLongRecord + std::string(70000 - 65535, ' '), "Z" + std::string(69999, ' ')}},
+        FixedReadCase{"SkippedPartAcrossTheBuffer",
+                      std::string(70000, 'y') + "\r\r\nNEXT\r\n",
+                      3,
+                      {"yyy", "NEX"}}),
+    [](const ::testing::TestParamInfo<FixedReadCase>& p) { return std::string(p.param.name); });
+
+TEST_F(FixedReadFile, FixedAndFreeReadsShareTheRecordBoundaries) {
+    Stream& s = stream_on("in.txt", "Cu\r\n1 2 3 4\r\n5\r\nZn 9\r\n");
+    char name[18];
+    read_fixed(s, name, 18);
+    EXPECT_EQ(std::string(name, 2), "Cu");
+    float v[4];
+    bool a[4] = {};
+    read_free(s, 4, v, a);
+    read_free(s, 1, v, a);
+    EXPECT_EQ(v[0], 5.0f);
+    read_fixed(s, name, 18);
+    EXPECT_EQ(std::string(name, 5), "Zn 9 ");
+    EXPECT_FALSE(read_fixed_or_end(s, name, 18));
+}
+
+// --- failures ------------------------------------------------------------------------------
+
+struct FailingRead {
+    const char* name;
+    std::string input;
+    int n;  // 0: the line discarded at a pause; -1: a fixed-length read
+};
+
+std::ostream& operator<<(std::ostream& o, const FailingRead& c) {
+    return o << c.name;
+}
+
+class ReadFailure : public ScratchDir, public ::testing::WithParamInterface<FailingRead> {};
+
+TEST_P(ReadFailure, EndsTheRunNamingTheFile) {
+    const FailingRead& c = GetParam();
+    Stream& s = stream_on("in.txt", c.input);
+    float values[4];
+    bool assigned[4] = {};
+    char buf[8];
+    auto read = [&] {
+        if (c.n < 0) {
+            read_fixed(s, buf, 8);
+            read_fixed(s, buf, 8);
+        } else if (c.n == 0) {
+            discard_line(s);
+        } else {
+            read_free(s, c.n, values, assigned);
+        }
+    };
+    EXPECT_EXIT(read(), ::testing::ExitedWithCode(2), "in\\.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFailure,
+    ::testing::Values(
+        FailingRead{"Letters", "abc\r\n", 1}, FailingRead{"ExponentWithoutDigits", "1.5e\r\n", 1},
+        FailingRead{"NumberCutOffByTheEnd", "1.5e", 1},
+        FailingRead{"TrailingGarbage", "1.5x 2\r\n", 1}, FailingRead{"TwoPoints", "1.2.3\r\n", 1},
+        FailingRead{"RepeatCountZero", "0*5 1 2 3 4\r\n", 4},
+        FailingRead{"RepeatWithoutCount", "*5\r\n", 4},
+        FailingRead{"RepeatOfARepeat", "2*3*4\r\n", 4},
+        FailingRead{"BadValueAfterGoodOnes", "1 2 x 4\r\n", 4},
+        FailingRead{"OnlyEmptyLinesThenTheEnd", "\r\n\r\n \r\n", 1},
+        FailingRead{"EmptyInput", "", 1}, FailingRead{"EndWhileValuesAreMissing", "1 2\r\n", 4},
+        FailingRead{"EndAfterATrailingComma", "1,2,3,", 4},
+        FailingRead{"EndRightBehindASlash", "5/", 4}, FailingRead{"PauseAtTheEnd", "", 0},
+        FailingRead{"FixedReadPastTheLastRecord", "only\r\n", -1}),
+    [](const ::testing::TestParamInfo<FailingRead>& p) { return std::string(p.param.name); });
+
+// --- round trip ------------------------------------------------------------------------------
+
+std::vector<float> round_trip_values() {
+    std::vector<float> v = {0.0f,
+                            -0.0f,
+                            kInf,
+                            -kInf,
+                            kNaN,
+                            -kNaN,
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::min(),
+                            from_bits(0x00000001),
+                            from_bits(0x807FFFFF),
+                            0.1f,
+                            from_bits(0x3DCCCCCC),
+                            1.0e9f,
+                            999999936.0f,
+                            0.99999994f,
+                            1.0f};
+    std::mt19937 random(20240613);
+    for (int i = 0; i < (1 << 18); ++i)
+        v.push_back(from_bits(static_cast<std::uint32_t>(random())));
+    // Subnormals and the decades around the change of form get more than their share.
+    for (int i = 0; i < 4096; ++i) {
+        v.push_back(from_bits(static_cast<std::uint32_t>(random()) & 0x807FFFFF));
+        v.push_back(std::nextafter(0.1f, 0.0f) * (1.0f + static_cast<float>(i) / 4096.0f));
+        v.push_back(1.0e9f * (1.0f - static_cast<float>(i) / 8192.0f));
+    }
+    return v;
+}
+
+std::string trimmed(std::string_view s) {
+    std::size_t first = s.find_first_not_of(' ');
+    std::size_t last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
+}
+
+TEST(RoundTrip, EveryFloatWrittenReadsBackAsStored) {
+    int mismatches = 0;
+    for (float v : round_trip_values()) {
+        Record r;
+        r.free_real(v);
+        std::optional<float> back = parse_number(trimmed(r.view()));
+        bool ok = r.size() == 17 && back && same_value(*back, v);
+        if (!ok && ++mismatches <= 10) ADD_FAILURE() << hex(v) << " written \"" << r.view() << "\"";
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(RoundTripFile, RecordsOfFourValuesReadBackThroughAFile) {
+    std::vector<float> all = round_trip_values();
+    all.resize(all.size() / 4 * 4);
+    {
+        Stream& out = open("values.txt");
+        Record r;
+        for (std::size_t i = 0; i < all.size(); i += 4) {
+            r.clear();
+            for (std::size_t k = 0; k < 4; ++k) r.free_real(all[i + k]);
+            out.write_record(r.view());
+        }
+        out.close();
+    }
+    Stream& in = open("values.txt");
+    int mismatches = 0;
+    for (std::size_t i = 0; i < all.size(); i += 4) {
+        float got[4];
+        bool assigned[4] = {};
+        FreeReadOutcome o = read_free(in, 4, got, assigned);
+        ASSERT_EQ(o.values_dealt_with, 4);
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (!same_value(got[k], all[i + k]) && ++mismatches <= 10)
+                ADD_FAILURE() << hex(all[i + k]) << " read back as " << hex(got[k]);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(next_record(in), "EOF");
+}
+
+}  // namespace
+}  // namespace veldrim::app

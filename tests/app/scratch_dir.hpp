@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/stream.hpp"
+
+namespace veldrim::app::test_support {
+
+// Each test works in a fresh directory of its own, which is its working directory, so that file
+// names in failure messages are the short names the test chose.
+class ScratchDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_cwd_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "veldrim-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        // Open to everyone: the permission tests may run under another user id.
+        std::filesystem::permissions(dir_, std::filesystem::perms::all);
+        std::filesystem::current_path(dir_);
+    }
+
+    void TearDown() override {
+        streams_.clear();
+        std::filesystem::current_path(old_cwd_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    static void write_file(const std::string& name, std::string_view bytes) {
+        std::ofstream f(name, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(f.good()) << name;
+    }
+
+    static std::string read_file(const std::string& name) {
+        std::ifstream f(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+
+    static bool exists(const std::string& name) { return std::filesystem::exists(name); }
+
+    // A stream on a file that holds `bytes`; the fixture owns it.
+    Stream& stream_on(const std::string& name, std::string_view bytes) {
+        write_file(name, bytes);
+        return open(name);
+    }
+
+    Stream& open(const std::string& name) {
+        streams_.push_back(std::make_unique<Stream>());
+        streams_.back()->open(name);
+        return *streams_.back();
+    }
+
+  private:
+    std::filesystem::path old_cwd_;
+    std::filesystem::path dir_;
+    std::vector<std::unique_ptr<Stream>> streams_;
+};
+
+// File permissions mean nothing to root: while this lives, the process acts as an ordinary user.
+class Unprivileged {
+  public:
+    Unprivileged() {
+        if (::geteuid() != 0) return;
+        active_ = ::seteuid(65534) == 0;
+    }
+    ~Unprivileged() {
+        if (!active_) return;
+        if (::seteuid(0) != 0) std::abort();
+        ::prctl(PR_SET_DUMPABLE, 1);  // changing the user id cleared it; the sanitizers need it
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+
+    // Whether permission bits are now in force for this process.
+    bool in_force() const { return ::geteuid() != 0; }
+
+  private:
+    bool active_ = false;
+};
+
+}  // namespace veldrim::app::test_support
