@@ -1,6 +1,8 @@
 #include "app/fields.hpp"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,51 @@ char* put_word(char* out, float v, int w) {
     out = fill(out, ' ', w - length);
     if (minus) *out++ = '-';
     return copy(out, word);
+}
+
+// Sign, the digits of a non-negative integer q read as q / 10^d, and the field rules: no digit
+// before the point when the whole part is 0, a "0" there when the field has room, asterisks
+// when the field is too narrow.
+char* put_scaled(char* out, bool minus, std::uint64_t q, int w, int d) {
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + q % 10);
+        q /= 10;
+    } while (q != 0);
+    while (end - p < d + 1) *--p = '0';
+    std::string_view all(p, static_cast<std::size_t>(end - p));
+    std::string_view whole = all.substr(0, all.size() - static_cast<std::size_t>(d));
+    std::string_view decimals = all.substr(all.size() - static_cast<std::size_t>(d));
+    bool no_whole_digits = whole == "0";
+    int length = (minus ? 1 : 0) + (no_whole_digits ? 0 : static_cast<int>(whole.size())) + 1 + d;
+    if (length > w) return fill(out, '*', w);
+    bool leading_zero = no_whole_digits && length < w;
+    out = fill(out, ' ', w - length - (leading_zero ? 1 : 0));
+    if (minus) *out++ = '-';
+    if (leading_zero) *out++ = '0';
+    if (!no_whole_digits) out = copy(out, whole);
+    *out++ = '.';
+    return copy(out, decimals);
+}
+
+// round(magnitude * 10^d), ties to even, exactly: a normal float below 10^9 is m * 2^e with a
+// 24-bit m, and m * 10^d stays below 2^54.
+std::uint64_t scaled_and_rounded(float magnitude, int d) {
+    static constexpr std::uint64_t kPowers[10] = {1,      10,      100,      1000,      10000,
+                                                  100000, 1000000, 10000000, 100000000, 1000000000};
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude);
+    std::uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
+    int e = static_cast<int>((bits >> 23) & 0xFFu) - 127 - 23;
+    std::uint64_t n = m * kPowers[d];
+    if (e >= 0) return n << e;
+    int shift = -e;
+    std::uint64_t q = n >> shift;
+    std::uint64_t rest = n & ((std::uint64_t{1} << shift) - 1);
+    std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    return q;
 }
 
 }  // namespace
@@ -81,7 +128,9 @@ char* put_free_real(char* out, float v) {
         int whole_digits = 0;
         for (float power = 1.0f; power <= magnitude && whole_digits < 9; power *= 10.0f)
             ++whole_digits;
-        out = put_fixed(out, v, 12, 9 - whole_digits);
+        // Exact integer arithmetic: the work files hold millions of these.
+        int d = 9 - whole_digits;
+        out = put_scaled(out, std::signbit(v), scaled_and_rounded(magnitude, d), 12, d);
         return fill(out, ' ', 4);
     }
     char digits[32];

@@ -1,7 +1,10 @@
 #include "app/free_read.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -16,9 +19,20 @@ constexpr std::size_t kMaxToken = 4096;
 
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-bool ends_number(int c) {
-    return c == kEof || is_blank(c) || c == '\n' || c == ',' || c == ';' || c == '/';
-}
+// What a byte is to the free-format read, looked up once per byte.
+enum ByteClass : unsigned char { kOther, kSpace, kLineFeed, kSeparator, kSlash, kStar };
+
+constexpr auto kByteClass = [] {
+    std::array<ByteClass, 256> table{};
+    table[' '] = table['\t'] = table['\r'] = kSpace;
+    table['\n'] = kLineFeed;
+    table[','] = table[';'] = kSeparator;
+    table['/'] = kSlash;
+    table['*'] = kStar;
+    return table;
+}();
+
+ByteClass class_of(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -67,26 +81,32 @@ std::optional<float> parse_number(std::string_view t) {
     if (t.size() > kMaxToken) return std::nullopt;  // longer than any number the reads take
     std::size_t i = 0;
     bool minus = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) minus = t[i++] == '-';
+    bool plus = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        minus = t[i] == '-';
+        plus = !minus;
+        ++i;
+    }
     std::string_view rest = t.substr(i);
-    if (equals_ignoring_case(rest, "INF") || equals_ignoring_case(rest, "INFINITY"))
-        return minus ? -kInf : kInf;
-    if (rest.size() >= 3 && equals_ignoring_case(rest.substr(0, 3), "NAN")) {
-        std::string_view tail = rest.substr(3);
-        bool in_parentheses = tail.size() >= 2 && tail.front() == '(' && tail.back() == ')' &&
-                              tail.substr(1, tail.size() - 2).find(')') == std::string_view::npos;
-        if (!tail.empty() && !in_parentheses) return std::nullopt;
-        float nan = std::numeric_limits<float>::quiet_NaN();
-        return minus ? -nan : nan;
+    if (!rest.empty() && !is_digit(rest.front()) && rest.front() != '.') {
+        if (equals_ignoring_case(rest, "INF") || equals_ignoring_case(rest, "INFINITY"))
+            return minus ? -kInf : kInf;
+        if (rest.size() >= 3 && equals_ignoring_case(rest.substr(0, 3), "NAN")) {
+            std::string_view tail = rest.substr(3);
+            bool in_parentheses = tail.size() >= 2 && tail.front() == '(' && tail.back() == ')' &&
+                                  tail.substr(1, tail.size() - 2).find(')') == std::string_view::npos;
+            if (!tail.empty() && !in_parentheses) return std::nullopt;
+            float nan = std::numeric_limits<float>::quiet_NaN();
+            return minus ? -nan : nan;
+        }
+        return std::nullopt;
     }
 
-    // The mantissa goes over as it stands; the exponent is rewritten in the form that the
-    // standard conversion takes.
-    char normal[kMaxToken + 32];
-    std::size_t n = 0;
-    if (minus) normal[n++] = '-';
+    const std::size_t mantissa_begin = i;
     int digits = 0;
     int points = 0;
+    int decimals = 0;              // digits behind the point
+    std::uint64_t value_digits = 0;  // the digits as an integer, while they fit
     int whole_digits = 0;          // significant digits before the point
     int zeros_after_point = 0;     // zeros after the point before the first significant digit
     bool significant = false;
@@ -96,19 +116,23 @@ std::optional<float> parse_number(std::string_view t) {
             if (++points > 1) return std::nullopt;
         } else {
             ++digits;
+            if (points == 1) ++decimals;
+            if (digits <= 19) value_digits = value_digits * 10 + static_cast<std::uint64_t>(c - '0');
             if (c != '0') significant = true;
             if (significant && points == 0) ++whole_digits;
             if (!significant && points == 1) ++zeros_after_point;
         }
-        normal[n++] = c;
     }
     if (digits == 0) return std::nullopt;
+    const std::size_t mantissa_end = i;
 
     long long exponent = 0;  // wider than the clamp times ten, also where long is 32 bits
+    bool standard_exponent = true;  // absent, or E/e with at most a few digits
     if (i < t.size()) {
         char c = t[i];
         bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
         if (!letter && c != '+' && c != '-') return std::nullopt;
+        standard_exponent = c == 'E' || c == 'e';
         if (letter) ++i;
         bool exponent_minus = false;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) exponent_minus = t[i++] == '-';
@@ -116,23 +140,62 @@ std::optional<float> parse_number(std::string_view t) {
         for (; i < t.size() && is_digit(t[i]); ++i)
             exponent = std::min(exponent * 10 + (t[i] - '0'), 999999999LL);
         if (i == first) return std::nullopt;
+        if (i - first > 6) standard_exponent = false;
         if (exponent_minus) exponent = -exponent;
     }
     if (i != t.size()) return std::nullopt;
 
-    normal[n++] = 'e';
-    auto er = std::to_chars(normal + n, normal + sizeof normal, exponent);
-    n = static_cast<std::size_t>(er.ptr - normal);
+    // Up to 15 digits and a power of ten up to 22: one correctly rounded double operation on
+    // exact operands, then rounded to float. That is the nearest float unless the double lies
+    // exactly on a midpoint between two floats, which the general conversion then settles.
+    if (digits <= 15) {
+        static constexpr double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        long long scale = static_cast<long long>(decimals) - exponent;
+        double d = -1.0;
+        if (value_digits == 0) {
+            d = 0.0;
+        } else if (scale >= 0 && scale <= 22) {
+            d = static_cast<double>(value_digits) / kPowers[scale];
+        } else if (scale < 0 && scale >= -15 &&
+                   value_digits <= (std::uint64_t{1} << 53) / static_cast<std::uint64_t>(kPowers[-scale])) {
+            d = static_cast<double>(value_digits) * kPowers[-scale];  // exact: below 2^53
+        }
+        if (d >= 0.0) {
+            std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+            bool on_midpoint = (bits & 0x1FFFFFFFu) == 0x10000000u;
+            if (!on_midpoint) {
+                float f = static_cast<float>(d);
+                return minus ? -f : f;
+            }
+        }
+    }
+
+    // The standard conversion takes most numbers as they stand; the others are rewritten in its
+    // form: no plus sign, the exponent behind an "e".
+    const char* first = t.data();
+    const char* last = t.data() + t.size();
+    char normal[kMaxToken + 32];
+    if (plus || !standard_exponent) {
+        std::size_t n = 0;
+        if (minus) normal[n++] = '-';
+        for (std::size_t k = mantissa_begin; k < mantissa_end; ++k) normal[n++] = t[k];
+        normal[n++] = 'e';
+        auto er = std::to_chars(normal + n, normal + sizeof normal, exponent);
+        first = normal;
+        last = er.ptr;
+    }
 
     float value = 0.0f;
-    auto r = std::from_chars(normal, normal + n, value, std::chars_format::general);
+    auto r = std::from_chars(first, last, value, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
         // Beyond the range: the infinity of its sign when large, a zero of its sign when small.
         long long order = whole_digits > 0 ? whole_digits + exponent : exponent - zeros_after_point;
         float magnitude = order > 0 ? kInf : 0.0f;
         return minus ? -magnitude : magnitude;
     }
-    if (r.ec != std::errc() || r.ptr != normal + n) return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != last) return std::nullopt;
     return value;
 }
 
@@ -174,12 +237,22 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
     bool separator_gives_null = true;  // at the start of the read, and right after a separator
     char token[kMaxToken];
     while (i < n) {
-        int c = s.peek();
-        if (c == kEof) s.fail("ends where a value is still needed");
-        if (is_blank(c) || c == '\n') {
-            s.get();
-            continue;
+        // Blank space and record ends, taken in runs from the read-ahead bytes.
+        std::string_view ahead = s.buffered();
+        if (ahead.empty()) s.fail("ends where a value is still needed");
+        std::size_t k = 0;
+        long line_feeds = 0;
+        for (; k < ahead.size(); ++k) {
+            ByteClass b = class_of(ahead[k]);
+            if (b == kLineFeed) {
+                ++line_feeds;
+            } else if (b != kSpace) {
+                break;
+            }
         }
+        s.take(k, line_feeds);
+        if (k == ahead.size()) continue;
+        int c = static_cast<unsigned char>(ahead[k]);
         if (c == ',' || c == ';') {
             s.get();
             if (separator_gives_null) ++i;
@@ -196,11 +269,24 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
         }
 
         long record = s.record_number();
+        // The token is taken from the read-ahead bytes in runs, not byte by byte: the data
+        // files and the work files are millions of numbers.
         std::size_t length = 0;
-        while (!ends_number(s.peek())) {
-            int b = s.get();
-            if (length == kMaxToken) s.fail("record " + std::to_string(record) + ": text too long to be a number");
-            token[length++] = static_cast<char>(b);
+        std::size_t star = std::string_view::npos;
+        for (ahead = s.buffered(); !ahead.empty(); ahead = s.buffered()) {
+            std::size_t m = 0;
+            for (; m < ahead.size(); ++m) {
+                ByteClass b = class_of(ahead[m]);
+                if (b == kOther) continue;
+                if (b != kStar) break;
+                if (star == std::string_view::npos) star = length + m;
+            }
+            if (length + m > kMaxToken)
+                s.fail("record " + std::to_string(record) + ": text too long to be a number");
+            std::memcpy(token + length, ahead.data(), m);
+            length += m;
+            s.take(m);
+            if (m < ahead.size()) break;
         }
         std::string_view text(token, length);
         auto unreadable = [&](const char* why) {
@@ -210,7 +296,7 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
         // A repeat count: r*value, or r* for r null values.
         long long repeat = 1;
         std::string_view number = text;
-        if (std::size_t star = text.find('*'); star != std::string_view::npos) {
+        if (star != std::string_view::npos) {
             std::string_view count = text.substr(0, star);
             if (count.empty() || !std::all_of(count.begin(), count.end(), is_digit))
                 unreadable(" is not a number");
@@ -226,9 +312,9 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
                 if (s.peek() == kEof) unreadable(" is cut off by the end of the file");
                 unreadable(" is not a number");
             }
-            for (int k = 0; k < copies; ++k) {
-                values[i + k] = *v;
-                assigned[i + k] = true;
+            for (int copy = 0; copy < copies; ++copy) {
+                values[i + copy] = *v;
+                assigned[i + copy] = true;
             }
         }
         i += copies;

@@ -57,6 +57,16 @@ public:
         if (c == '\n') ++lines_read_;
         return c;
     }
+    // The bytes read ahead and not yet taken (refilled when none are left; empty at the end of
+    // the file), and taking the first n of them, which hold `line_feeds` line feeds.
+    std::string_view buffered() {
+        if (in_pos_ == in_len_ && !fill()) return {};
+        return {reinterpret_cast<const char*>(in_ + in_pos_), in_len_ - in_pos_};
+    }
+    void take(std::size_t n, long line_feeds = 0) {
+        in_pos_ += n;
+        lines_read_ += line_feeds;
+    }
     // Number of the record that the next byte belongs to, counted from 1.
     long record_number() const { return lines_read_ + 1; }
 
