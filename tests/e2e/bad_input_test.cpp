@@ -2,6 +2,8 @@
 // and the folder afterwards). The folder always holds files of an earlier run; whatever the run
 // does not reach must keep its bytes, and so must the data file.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "tests/e2e/console_text.hpp"
 #include "tests/e2e/example_data.hpp"
 #include "tests/e2e/program_run.hpp"
@@ -21,21 +21,26 @@ namespace veldrim::test {
 namespace {
 
 // Set when the programs run as Windows programs; file names that Linux takes (a TAB) fail there.
-bool windows() { return std::getenv("VELDRIM_RUNNER") != nullptr; }
+bool windows() {
+    return std::getenv("VELDRIM_RUNNER") != nullptr;
+}
 
 const std::string Q = "\"";
+
+// A literal's bytes, NUL bytes included.
+template <std::size_t n>
+std::string bytes(const char (&text)[n]) {
+    return std::string(text, n - 1);
+}
 const std::string kData = "data.csv";
 
 // Name -> bytes; std::nullopt after a run: rewritten by it, checked apart.
 using Folder = std::map<std::string, std::optional<std::string>>;
 
 const Folder kEarlier = {
-    {"FILETP.CTL", "OldX.TXT\r\nOldP.DAT\r\n"},
-    {"ANOV.TXT", "earlier ANOV.TXT\r\n"},
-    {"ANOVLN.TXT", "earlier ANOVLN.TXT\r\n"},
-    {"resultsX.txt", "earlier resultsX.txt\r\n"},
-    {"OldX.TXT", "earlier OldX.TXT\r\n"},
-    {"OldP.DAT", "earlier OldP.DAT\r\n"},
+    {"FILETP.CTL", "OldX.TXT\r\nOldP.DAT\r\n"}, {"ANOV.TXT", "earlier ANOV.TXT\r\n"},
+    {"ANOVLN.TXT", "earlier ANOVLN.TXT\r\n"},   {"resultsX.txt", "earlier resultsX.txt\r\n"},
+    {"OldX.TXT", "earlier OldX.TXT\r\n"},       {"OldP.DAT", "earlier OldP.DAT\r\n"},
 };
 
 // The earlier run's files and a data file.
@@ -76,13 +81,18 @@ std::string three_sites(const std::string& header, int variables,
 std::string sites_of_one_variable(int sites) {
     std::string text = "Cu,Site,\n";
     for (int i = 0; i < sites; ++i)
-        for (int k = 0; k < 4; ++k) text += std::to_string(10 + k) + "," + std::to_string(i + 1) + "\n";
+        for (int k = 0; k < 4; ++k)
+            text += std::to_string(10 + k) + "," + std::to_string(i + 1) + "\n";
     return text;
 }
 
 std::string header_with_commas(int commas) {
     std::string header;
-    for (int k = 1; k < commas; ++k) header += "V" + std::to_string(k) + ",";
+    for (int k = 1; k < commas; ++k) {
+        header += 'V';
+        header += std::to_string(k);
+        header += ',';
+    }
     return header + "Site,";
 }
 
@@ -101,7 +111,9 @@ std::string asked(int questions) {
     return console::lines(q);
 }
 
-std::string before_intake() { return console::questions() + console::banner(); }
+std::string before_intake() {
+    return console::questions() + console::banner();
+}
 
 std::string guard_stop(const std::string& line2) {
     return console::stop_after_banner(
@@ -118,6 +130,8 @@ std::string unusable_name(const std::string& variable4) {
 std::string site_line(const std::string& head, const std::string& site4) {
     return head + site4 + "   ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ";
 }
+
+const std::string kSite2Differs = guard_stop(site_line("ΥΠΑΡΧΕΙ ΛΑΘΟΣ ΣΤΟ ΔΕΙΓΜΑ:  ", "   2"));
 
 std::string record_count_stop() {
     return console::stop_after_banner(
@@ -136,7 +150,9 @@ std::string clash_stop() {
 
 // --- Report records ---------------------------------------------------------------------------
 
-std::string w(const std::string& utf8) { return cp1253(utf8); }
+std::string w(const std::string& utf8) {
+    return cp1253(utf8);
+}
 
 std::string pad(const std::string& text, std::size_t width) {
     return std::string(width - text.size(), ' ') + text;
@@ -145,19 +161,39 @@ std::string pad(const std::string& text, std::size_t width) {
 std::string label_of(int record) {
     const std::string level = "95.00" + w("% του επιπέδου εμπιστοσύνης");
     switch (record) {
-        case 7: return w("Άθροισμα τετραγώνων");
-        case 8: case 18: return w("Τυπική απόκλιση (+/-)");
-        case 9: case 19: return w("Διασπορά");
-        case 10: case 20: return w("% της ολικής διασποράς");
-        case 11: case 21: return w("Διευρυμένη σχετική αβεβαιότητα στο ") + level + Q;
-        case 12: return w("Διευρυμένος παράγοντας αβεβαιότητας στο ") + level + Q;
-        case 13: case 22: return w("Μέση τιμή");
-        case 14: case 23: return w("Ολική τυπική απόκλιση (+/-)");
-        case 24: return w("Αβεβαιότητα, u, για ένα δείγμα");
-        case 25: return w("Διευρυμένη αβεβαιότητα, eu, για ένα δείγμα στο ") + level;
-        case 26: return w("Διευρυμένη σχετική αβεβαιότητα, eu%, για ένα δείγμα στο ") + level;
-        case 27: return w("Αβεβαιότητα, U, για τέσσερις μετρήσεις σε κάθε θέση επαναληπτικής δειγματοληψίας");
-        case 28: return w("Συνολική διευρυμένη σχετική αβεβαιότητα, eU%, στο ") + level;
+        case 7:
+            return w("Άθροισμα τετραγώνων");
+        case 8:
+        case 18:
+            return w("Τυπική απόκλιση (+/-)");
+        case 9:
+        case 19:
+            return w("Διασπορά");
+        case 10:
+        case 20:
+            return w("% της ολικής διασποράς");
+        case 11:
+        case 21:
+            return w("Διευρυμένη σχετική αβεβαιότητα στο ") + level + Q;
+        case 12:
+            return w("Διευρυμένος παράγοντας αβεβαιότητας στο ") + level + Q;
+        case 13:
+        case 22:
+            return w("Μέση τιμή");
+        case 14:
+        case 23:
+            return w("Ολική τυπική απόκλιση (+/-)");
+        case 24:
+            return w("Αβεβαιότητα, u, για ένα δείγμα");
+        case 25:
+            return w("Διευρυμένη αβεβαιότητα, eu, για ένα δείγμα στο ") + level;
+        case 26:
+            return w("Διευρυμένη σχετική αβεβαιότητα, eu%, για ένα δείγμα στο ") + level;
+        case 27:
+            return w(
+                "Αβεβαιότητα, U, για τέσσερις μετρήσεις σε κάθε θέση επαναληπτικής δειγματοληψίας");
+        case 28:
+            return w("Συνολική διευρυμένη σχετική αβεβαιότητα, eU%, στο ") + level;
     }
     return {};
 }
@@ -208,32 +244,41 @@ Records robust_of_one_special() {
                    {19, {"0.0000000", "0.0000000", N, N}},
                    {20, {N, N, N, N}},
                    {21, {N, N, N}},
-                   {22, {N}}, {23, {N}}, {24, {N}}, {25, {N}}, {26, {N}}, {27, {N}}, {28, {N}}});
+                   {22, {N}},
+                   {23, {N}},
+                   {24, {N}},
+                   {25, {N}},
+                   {26, {N}},
+                   {27, {N}},
+                   {28, {N}}});
 }
 
 std::string percentage_table(const std::string& name, const std::string& share) {
     return Q + name + "_RANOVA%\",\"Variance\"\r\n" + pad(share, 9) + w(",\"Γεωχημική\"") + "\r\n" +
-           pad(share, 9) + w(",\"Δειγματοληπτική\"") + "\r\n" + pad(share, 9) + w(",\"Αναλυτική\"") +
-           "\r\n";
+           pad(share, 9) + w(",\"Δειγματοληπτική\"") + "\r\n" + pad(share, 9) +
+           w(",\"Αναλυτική\"") + "\r\n";
 }
 
 // A variable's block in resultsX.txt and its own two files.
 struct Block {
-    std::string name18;    // record 1 after its label
+    std::string name18;  // record 1 after its label
     std::string x_file;
     std::string p_file;
-    Records records;       // records known to the byte
-    std::string table;     // the percentage table's bytes; empty: only its heading is checked
-    std::string heading;   // record 1 of the percentage table
+    Records records;      // records known to the byte
+    std::string table;    // the percentage table's bytes; empty: only its heading is checked
+    std::string heading;  // record 1 of the percentage table
 };
 
 Block block(const std::string& name18, const std::string& x_file, const std::string& p_file,
             const std::string& heading_name, Records records, std::string table = {}) {
-    return {name18, x_file, p_file, std::move(records), std::move(table),
-            Q + heading_name + "_RANOVA%\",\"Variance\""};
+    return {name18,           x_file,
+            p_file,           std::move(records),
+            std::move(table), Q + heading_name + "_RANOVA%\",\"Variance\""};
 }
 
-std::string name18(const std::string& name) { return name + std::string(18 - name.size(), ' '); }
+std::string name18(const std::string& name) {
+    return name + std::string(18 - name.size(), ' ');
+}
 
 // A short name that is its own stem.
 Block block(const std::string& name, Records records, std::string table = {}) {
@@ -250,7 +295,9 @@ std::string filetp(const std::vector<std::string>& x_and_p) {
 // --- The table --------------------------------------------------------------------------------
 
 enum class Lock { none, data_file, folder };
-enum class Err { none, stop_note, names };  // stop_note: a data-error stop may add the note line
+// note: the one line of a data-error stop that names the floating-point conditions raised;
+// may_note: a stop that may or may not have raised one.
+enum class Err { none, note, may_note, names };
 
 struct Row {
     const char* title;
@@ -269,7 +316,7 @@ struct Row {
 
 // Sets and clears the immutable attribute, which binds root too.
 class Immutable {
-public:
+  public:
     explicit Immutable(std::filesystem::path p) : path_(std::move(p)) {}
     ~Immutable() { clear(); }
     Immutable(const Immutable&) = delete;
@@ -283,7 +330,7 @@ public:
         set_ = false;
     }
 
-private:
+  private:
     bool chattr(const char* flag) const {
         std::string cmd = std::string("chattr ") + flag + " '" + path_.string() + "' 2>/dev/null";
         return std::system(cmd.c_str()) == 0;
@@ -311,8 +358,15 @@ TEST_P(BadInput, EndsAsExpectedAndLosesNothing) {
     EXPECT_EQ(r.out, c.out);
     const auto lines = std::count(r.err.begin(), r.err.end(), '\n');
     switch (c.err) {
-        case Err::none: EXPECT_EQ(r.err, ""); break;
-        case Err::stop_note: EXPECT_LE(lines, 1) << r.err; break;
+        case Err::none:
+            EXPECT_EQ(r.err, "");
+            break;
+        case Err::note:
+            EXPECT_EQ(lines, 1) << r.err;
+            break;
+        case Err::may_note:
+            EXPECT_LE(lines, 1) << r.err;
+            break;
         case Err::names:
             EXPECT_TRUE(contains(r.err, c.err_names));
             EXPECT_EQ(lines, 1) << r.err;
@@ -343,10 +397,13 @@ TEST_P(BadInput, EndsAsExpectedAndLosesNothing) {
                 EXPECT_EQ(got[record - 1], bytes) << e.x_file << " record " << record;
             EXPECT_EQ(got[28], "");
             EXPECT_EQ(got[29], std::string(81, '*'));
-            EXPECT_EQ(records(dir.read(e.x_file)), std::vector<std::string>(got.begin(), got.begin() + 28))
+            EXPECT_EQ(records(dir.read(e.x_file)),
+                      std::vector<std::string>(got.begin(), got.begin() + 28))
                 << e.x_file;
             std::string table = dir.read(e.p_file);
-            if (!e.table.empty()) EXPECT_EQ(table, e.table) << e.p_file;
+            if (!e.table.empty()) {
+                EXPECT_EQ(table, e.table) << e.p_file;
+            }
             std::vector<std::string> t = records(table);
             ASSERT_EQ(t.size(), 4u) << e.p_file;
             EXPECT_EQ(t[0], e.heading) << e.p_file;
@@ -362,8 +419,8 @@ std::string title_of(const ::testing::TestParamInfo<Row>& p) {
     return name;
 }
 
-// A whole run of one variable: its work files and its own two files are written; the earlier
-// run's other files stay.
+// A whole run: the work files and each variable's two files are written; the earlier run's
+// other files stay.
 Folder after_run(const std::string& data_name, const std::string& data,
                  const std::string& filetp_bytes, const std::vector<std::string>& own_files) {
     Folder f = with(earlier_and(data_name, data), {{"FILETP.CTL", filetp_bytes},
@@ -381,24 +438,31 @@ const Folder kUntouched = earlier_and(kData, kCu);
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogue, BadInput,
-    ::testing::Values(
-        Row{"input ends at the data file question", kUntouched, "", 2, asked(1), Err::names,
-            "standard input", kUntouched},
-        Row{"input ends at the coverage factor question", kUntouched, "data.csv\n", 2, asked(2),
-            Err::names, "standard input", kUntouched},
-        Row{"input ends at the confidence level question", kUntouched, "data.csv\n2\n", 2,
-            asked(3), Err::names, "standard input", kUntouched},
-        Row{"coverage factor with a decimal comma", kUntouched, "data.csv\n1,96\n95\n\n", 2,
-            asked(2), Err::names, "standard input", kUntouched},
-        // The opening would take the name up to the NUL byte: a different file.
-        Row{"NUL byte in the typed name", kUntouched, std::string("data.csv\0x\n2\n95\n\n", 18), 2,
-            before_intake(), Err::names, "data.csv", kUntouched}),
+    ::testing::Values(Row{"input ends at the data file question", kUntouched, "", 2, asked(1),
+                          Err::names, "standard input", kUntouched},
+                      Row{"input ends at the coverage factor question", kUntouched, "data.csv\n", 2,
+                          asked(2), Err::names, "standard input", kUntouched},
+                      Row{"input ends at the confidence level question", kUntouched,
+                          "data.csv\n2\n", 2, asked(3), Err::names, "standard input", kUntouched},
+                      Row{"coverage factor with a decimal comma", kUntouched,
+                          "data.csv\n1,96\n95\n\n", 2, asked(2), Err::names, "standard input",
+                          kUntouched},
+                      // No file name holds a NUL byte; cut there, the name would open another file.
+                      Row{"NUL byte in the typed name", kUntouched, bytes("data.csv\0x\n2\n95\n\n"),
+                          2, before_intake(), Err::names, "data.csv", kUntouched}),
     title_of);
 
 // --- The pauses -------------------------------------------------------------------------------
 
-const std::string kMismatch = three_sites("Cu,Site,", 1).replace(
-    three_sites("Cu,Site,", 1).find("2.00,2"), 6, "2.00,9");
+// The last row of site 2 carries another code.
+std::string with_code_9_in_site_2() {
+    std::string text = kCu;
+    return text.replace(text.find("2.00,2\n"), 7, "2.00,9\n");
+}
+const std::string kMismatch = with_code_9_in_site_2();
+// Nothing here raises a floating-point condition (the logarithm of 1 is exactly 0), so the stop
+// has no note to add.
+const std::string kOnesMismatch = "Cu,Site,\n1,1\n1,1\n1,1\n1,1\n2,2\n2,2\n2,2\n2,9\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Pauses, BadInput,
@@ -406,10 +470,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The work files are open but still unwritten.
         Row{"input ends at the count pause", kUntouched, "data.csv\n2\n95\n", 2,
             console::through_counts("   3", "   1"), Err::names, "standard input", kUntouched},
+        Row{"ENTER at the pause of a site code stop", earlier_and(kData, kOnesMismatch),
+            answers(kData), 1, kSite2Differs, Err::none, "", earlier_and(kData, kOnesMismatch)},
         Row{"input ends at the pause of a site code stop", earlier_and(kData, kMismatch),
-            "data.csv\n2\n95\n", 2,
-            guard_stop(site_line("ΥΠΑΡΧΕΙ ΛΑΘΟΣ ΣΤΟ ΔΕΙΓΜΑ:  ", "   2")), Err::names,
-            "standard input", earlier_and(kData, kMismatch)},
+            "data.csv\n2\n95\n", 2, kSite2Differs, Err::names, "standard input",
+            earlier_and(kData, kMismatch)},
         Row{"input ends at the pause of a record count stop", earlier_and(kData, kCu + "\n"),
             "data.csv\n2\n95\n", 2, record_count_stop(), Err::names, "standard input",
             earlier_and(kData, kCu + "\n")}),
@@ -417,19 +482,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Data rows --------------------------------------------------------------------------------
 
-const std::string kTextInCell = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,abc,1\n1,2,1\n3,4,2\n3,4,2\n3,4,2\n3,4,2\n";
+const std::string kTextInCell =
+    "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,abc,1\n1,2,1\n3,4,2\n3,4,2\n3,4,2\n3,4,2\n";
 const std::string kCodeInLetters = "Cu,Site,\n1,S1\n1,S1\n1,S1\n1,S1\n3,S2\n3,S2\n3,S2\n3,S2\n";
 const std::string kCutShort = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,4,2\n3,4,2\n3,4\n";
-const std::string kEmptyCell = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,,2\n3,4,2\n3,4,2\n";
-const std::string kSlashInRow = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3/ 4,2\n3,4,2\n3,4,2\n";
+const std::string kEmptyCell =
+    "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,,2\n3,4,2\n3,4,2\n";
+const std::string kSlashInRow =
+    "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3/ 4,2\n3,4,2\n3,4,2\n";
 const std::string kSemicolons =
-    "Cu;Pb;Site;\n1,2;3,4;1\n1,2;3,4;1\n1,2;3,4;1\n1,2;3,4;1\n2,2;3,4;2\n2,2;3,4;2\n2,2;3,4;2\n2,2;3,4;2\n";
+    "Cu;Pb;Site;\n1,2;3,4;1\n1,2;3,4;1\n1,2;3,4;1\n1,2;3,4;1\n2,2;3,4;2\n2,2;3,4;2\n2,2;3,4;2\n2,2;"
+    "3,4;2\n";
 
 std::string slash_behind_each_row() {
-    std::string text = kCu;
-    for (std::size_t p = text.find('\n', text.find('\n') + 1); p != std::string::npos;
-         p = text.find('\n', p + 10))
-        text.replace(p, 1, "/ 9,9\n");
+    std::string text = "Cu,Site,\n";
+    for (int n = 0; n < 12; ++n)
+        text += std::string(kThree[n]) + "," + std::to_string(n / 4 + 1) + "/ 9,9\n";
     return text;
 }
 
@@ -443,15 +511,20 @@ INSTANTIATE_TEST_SUITE_P(
             before_intake(), Err::names, kData, earlier_and(kData, kTextInCell)},
         Row{"site code in letters", earlier_and(kData, kCodeInLetters), answers(kData), 2,
             before_intake(), Err::names, kData, earlier_and(kData, kCodeInLetters)},
-        Row{"row cut short at the end of the file", earlier_and(kData, kCutShort), answers(kData), 2,
-            before_intake(), Err::names, kData, earlier_and(kData, kCutShort)},
+        Row{"row cut short at the end of the file", earlier_and(kData, kCutShort), answers(kData),
+            2, before_intake(), Err::names, kData, earlier_and(kData, kCutShort)},
         Row{"empty cell", earlier_and(kData, kEmptyCell), answers(kData), 1, guard_stop(kMissing2),
-            Err::stop_note, "", earlier_and(kData, kEmptyCell)},
+            Err::may_note, "", earlier_and(kData, kEmptyCell)},
         Row{"slash before the last value", earlier_and(kData, kSlashInRow), answers(kData), 1,
-            guard_stop(kMissing2), Err::stop_note, "", earlier_and(kData, kSlashInRow)},
+            guard_stop(kMissing2), Err::may_note, "", earlier_and(kData, kSlashInRow)},
         // A slash once the row is complete only ends it.
-        Row{"slash behind the last value", earlier_and(kData, slash_behind_each_row()),
-            answers(kData), 0, console::through_counts("   3", "   1"), Err::none, "",
+        Row{"slash behind the last value",
+            earlier_and(kData, slash_behind_each_row()),
+            answers(kData),
+            0,
+            console::through_counts("   3", "   1"),
+            Err::none,
+            "",
             after_run(kData, slash_behind_each_row(), filetp({"CuX.TXT", "CuP.DAT"}),
                       {"CuX.TXT", "CuP.DAT"}),
             {block("Cu", three_site_classical())}},
@@ -469,7 +542,9 @@ const std::string kSpecial = three_sites("Nan,Inf,Minf,Site,", 3, [](int v, int 
 // Zero: every value 0. Neg: the three-site example negated, which only turns the signs of what
 // divides by the mean; the logarithms are all NaN.
 const std::string kZeroNeg = three_sites("Zero,Neg,Site,", 2, [](int v, int n) -> std::string {
-    return v == 0 ? "0" : "-" + std::string(kThree[n]);
+    std::string value = v == 0 ? "0" : "-";
+    if (v != 0) value += kThree[n];
+    return value;
 });
 
 Records all_zero_block() {
@@ -505,6 +580,11 @@ Records negated_classical() {
                    {14, {"0.526672"}}});
 }
 
+// A site code stop after the logarithms were taken: of zero (division by zero) and of a negative
+// value (invalid operation).
+const std::string kZeroMismatch = "Cu,Site,\n0,1\n3,1\n3,1\n3,1\n2,2\n2,2\n2,2\n2,9\n";
+const std::string kNegativeMismatch = "Cu,Site,\n-3,1\n3,1\n3,1\n3,1\n2,2\n2,2\n2,2\n2,9\n";
+
 Records concat(Records a, const Records& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -513,27 +593,44 @@ Records concat(Records a, const Records& b) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadInput,
     ::testing::Values(
-        Row{"NaN and infinities", earlier_and(kData, kSpecial), answers(kData), 0,
-            console::through_counts("   3", "   3"), Err::none, "",
+        Row{"NaN and infinities",
+            earlier_and(kData, kSpecial),
+            answers(kData),
+            0,
+            console::through_counts("   3", "   3"),
+            Err::none,
+            "",
             after_run(kData, kSpecial,
-                      filetp({"NanX.TXT", "NanP.DAT", "InfX.TXT", "InfP.DAT", "MinfX.TXT", "MinfP.DAT"}),
+                      filetp({"NanX.TXT", "NanP.DAT", "InfX.TXT", "InfP.DAT", "MinfX.TXT",
+                              "MinfP.DAT"}),
                       {"NanX.TXT", "NanP.DAT", "InfX.TXT", "InfP.DAT", "MinfX.TXT", "MinfP.DAT"}),
-            {block(name18("Nan"), "Nan" + std::string("X.TXT"), "Nan" + std::string("P.DAT"), "Nan",
-                   concat(classical_with_one_special(N, N), robust_of_one_special()),
+            {block("Nan", concat(classical_with_one_special(N, N), robust_of_one_special()),
                    percentage_table("Nan", N)),
-             block(name18("Inf"), "Inf" + std::string("X.TXT"), "Inf" + std::string("P.DAT"), "Inf",
-                   concat(classical_with_one_special("Infinity", "0.000000"), robust_of_one_special()),
+             block("Inf",
+                   concat(classical_with_one_special("Infinity", "0.000000"),
+                          robust_of_one_special()),
                    percentage_table("Inf", N)),
              // +0 divided by minus infinity keeps its sign.
-             block(name18("Minf"), "Minf" + std::string("X.TXT"), "Minf" + std::string("P.DAT"), "Minf",
-                   concat(classical_with_one_special("-Infinity", "-0.000000"), robust_of_one_special()),
+             block("Minf",
+                   concat(classical_with_one_special("-Infinity", "-0.000000"),
+                          robust_of_one_special()),
                    percentage_table("Minf", N))}},
-        Row{"zeros and negative values", earlier_and(kData, kZeroNeg), answers(kData), 0,
-            console::through_counts("   3", "   2"), Err::none, "",
+        Row{"zeros and negative values",
+            earlier_and(kData, kZeroNeg),
+            answers(kData),
+            0,
+            console::through_counts("   3", "   2"),
+            Err::none,
+            "",
             after_run(kData, kZeroNeg, filetp({"ZeroX.TXT", "ZeroP.DAT", "NegX.TXT", "NegP.DAT"}),
                       {"ZeroX.TXT", "ZeroP.DAT", "NegX.TXT", "NegP.DAT"}),
             {block("Zero", all_zero_block(), percentage_table("Zero", N)),
-             block("Neg", negated_classical())}}),
+             block("Neg", negated_classical())}},
+        Row{"zero value at a site code stop", earlier_and(kData, kZeroMismatch), answers(kData), 1,
+            kSite2Differs, Err::note, "", earlier_and(kData, kZeroMismatch)},
+        Row{"negative value at a site code stop", earlier_and(kData, kNegativeMismatch),
+            answers(kData), 1, kSite2Differs, Err::note, "",
+            earlier_and(kData, kNegativeMismatch)}),
     title_of);
 
 // --- Limits of the header and of the sites ----------------------------------------------------
@@ -546,17 +643,17 @@ const std::string kCrOnly = "Cu,Site,\r1,1\r1,1\r1,1\r1,1\r2,2\r2,2\r2,2\r2,2\r"
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, BadInput,
-    ::testing::Values(
-        Row{"more than 2000 sites", earlier_and(kData, kManySites), answers(kData), 1,
-            guard_stop(kSites), Err::none, "", earlier_and(kData, kManySites)},
-        Row{"one site", earlier_and(kData, kOneSite), answers(kData), 1, guard_stop(kSites),
-            Err::none, "", earlier_and(kData, kOneSite)},
-        Row{"more than 499 variables", earlier_and(kData, kManyVariables), answers(kData), 1,
-            guard_stop(kCommas), Err::none, "", earlier_and(kData, kManyVariables)},
-        Row{"header without commas", earlier_and(kData, kNoComma), answers(kData), 1,
-            guard_stop(kCommas), Err::none, "", earlier_and(kData, kNoComma)},
-        Row{"CR only lines", earlier_and(kData, kCrOnly), answers(kData), 1, record_count_stop(),
-            Err::none, "", earlier_and(kData, kCrOnly)}),
+    ::testing::Values(Row{"more than 2000 sites", earlier_and(kData, kManySites), answers(kData), 1,
+                          guard_stop(kSites), Err::none, "", earlier_and(kData, kManySites)},
+                      Row{"one site", earlier_and(kData, kOneSite), answers(kData), 1,
+                          guard_stop(kSites), Err::none, "", earlier_and(kData, kOneSite)},
+                      Row{"more than 499 variables", earlier_and(kData, kManyVariables),
+                          answers(kData), 1, guard_stop(kCommas), Err::none, "",
+                          earlier_and(kData, kManyVariables)},
+                      Row{"header without commas", earlier_and(kData, kNoComma), answers(kData), 1,
+                          guard_stop(kCommas), Err::none, "", earlier_and(kData, kNoComma)},
+                      Row{"CR only lines", earlier_and(kData, kCrOnly), answers(kData), 1,
+                          record_count_stop(), Err::none, "", earlier_and(kData, kCrOnly)}),
     title_of);
 
 // --- Names ------------------------------------------------------------------------------------
@@ -564,11 +661,13 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string kLongName = "Copper concentration in stream sediment (mg/kg)";
 const std::string kLong = three_sites(kLongName + ",Site,", 1);
 const std::string kBom = "\xEF\xBB\xBF" + kCu;
-const std::string kBomName = "\xEF\xBB\xBF" "Cu";
+const std::string kBomName =
+    "\xEF\xBB\xBF"
+    "Cu";
 const std::string kAu = three_sites("Au,Site,", 1);
 const std::string kAuMixed = three_sites("aU,Site,", 1);
 const std::string kResults = eight_rows("Cu,Results,Site,", "1 2");
-const std::string kNul = eight_rows(std::string("Cu,P\0b,Site,", 12), "1 2");
+const std::string kNul = eight_rows(bytes("Cu,P\0b,Site,"), "1 2");
 const std::string kTab = three_sites("Cu,\tPb,Site,", 2);
 const std::string kPbCu = eight_rows("Pb,Cu,Site,", "1 2");
 
@@ -577,13 +676,24 @@ Row tab_row() {
     const Block cu = block("Cu", three_site_classical());
     if (windows()) {
         // Windows refuses the name: the run fails at the second variable, the first one whole.
-        return Row{"TAB in a name", earlier_and(kData, kTab), answers(kData), 2,
-                   console::through_counts("   3", "   2"), Err::names, "PbX.TXT",
-                   after_run(kData, kTab, names, {"CuX.TXT", "CuP.DAT"}), {cu}};
+        return Row{"TAB in a name",
+                   earlier_and(kData, kTab),
+                   answers(kData),
+                   2,
+                   console::through_counts("   3", "   2"),
+                   Err::names,
+                   "PbX.TXT",
+                   after_run(kData, kTab, names, {"CuX.TXT", "CuP.DAT"}),
+                   {cu}};
     }
     // Linux takes the TAB as a file-name byte.
-    return Row{"TAB in a name", earlier_and(kData, kTab), answers(kData), 0,
-               console::through_counts("   3", "   2"), Err::none, "",
+    return Row{"TAB in a name",
+               earlier_and(kData, kTab),
+               answers(kData),
+               0,
+               console::through_counts("   3", "   2"),
+               Err::none,
+               "",
                after_run(kData, kTab, names, {"CuX.TXT", "CuP.DAT", "\tPbX.TXT", "\tPbP.DAT"}),
                {cu, block("\tPb", three_site_classical())}};
 }
@@ -592,14 +702,18 @@ INSTANTIATE_TEST_SUITE_P(
     Names, BadInput,
     ::testing::Values(
         // The name record keeps 20 characters, the stem 20 of the kept ones; nothing spills.
-        Row{"name longer than 20 characters", earlier_and(kData, kLong), answers(kData), 0,
-            console::through_counts("   3", "   1"), Err::none, "",
+        Row{"name longer than 20 characters",
+            earlier_and(kData, kLong),
+            answers(kData),
+            0,
+            console::through_counts("   3", "   1"),
+            Err::none,
+            "",
             after_run(kData, kLong,
                       filetp({"CopperconcentrationiX.TXT", "CopperconcentrationiP.DAT"}),
                       {"CopperconcentrationiX.TXT", "CopperconcentrationiP.DAT"}),
             {block("Copper concentrati", "CopperconcentrationiX.TXT", "CopperconcentrationiP.DAT",
-                   "Copperconcentrati",
-                   three_site_classical())},
+                   "Copperconcentrati", three_site_classical())},
             Lock::none,
             [](const TempFolder& dir) {
                 for (const char* work : {"ANOV.TXT", "ANOVLN.TXT"}) {
@@ -608,17 +722,32 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(r[0], "Copper concentration") << work;
                 }
             }},
-        Row{"byte order mark", earlier_and(kData, kBom), answers(kData), 0,
-            console::through_counts("   3", "   1"), Err::none, "",
+        Row{"byte order mark",
+            earlier_and(kData, kBom),
+            answers(kData),
+            0,
+            console::through_counts("   3", "   1"),
+            Err::none,
+            "",
             after_run(kData, kBom, filetp({kBomName + "X.TXT", kBomName + "P.DAT"}),
                       {kBomName + "X.TXT", kBomName + "P.DAT"}),
             {block(kBomName, three_site_classical())}},
-        Row{"stem Au", earlier_and(kData, kAu), answers(kData), 0,
-            console::through_counts("   3", "   1"), Err::none, "",
+        Row{"stem Au",
+            earlier_and(kData, kAu),
+            answers(kData),
+            0,
+            console::through_counts("   3", "   1"),
+            Err::none,
+            "",
             after_run(kData, kAu, filetp({"Au_X.TXT", "AuP.DAT"}), {"Au_X.TXT", "AuP.DAT"}),
             {block(name18("Au"), "Au_X.TXT", "AuP.DAT", "Au", three_site_classical())}},
-        Row{"stem Au in another letter case", earlier_and(kData, kAuMixed), answers(kData), 0,
-            console::through_counts("   3", "   1"), Err::none, "",
+        Row{"stem Au in another letter case",
+            earlier_and(kData, kAuMixed),
+            answers(kData),
+            0,
+            console::through_counts("   3", "   1"),
+            Err::none,
+            "",
             after_run(kData, kAuMixed, filetp({"aU_X.TXT", "aUP.DAT"}), {"aU_X.TXT", "aUP.DAT"}),
             {block(name18("aU"), "aU_X.TXT", "aUP.DAT", "aU", three_site_classical())}},
         // The earlier resultsX.txt is what the stem would have cut short.
@@ -633,8 +762,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 Row named_like(const char* title, const std::string& name, const std::string& data,
                const std::string& out) {
-    return Row{title, earlier_and(name, data), answers(name), 1, out, Err::none, "",
-               earlier_and(name, data)};
+    return Row{title, earlier_and(name, data), answers(name), 1, out, Err::none,
+               "",    earlier_and(name, data)};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -654,9 +783,9 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string kCuPb = three_sites("Cu,Pb,Site,", 2);
 
 // Cu's files exist, Pb's must be made: the locked folder refuses them.
-const Folder kCuFilesExist = with(earlier_and(kData, kCuPb),
-                                  {{"CuX.TXT", std::string(5000, 'x') + "\r\n"},
-                                   {"CuP.DAT", "earlier CuP.DAT\r\n"}});
+const Folder kCuFilesExist =
+    with(earlier_and(kData, kCuPb),
+         {{"CuX.TXT", std::string(5000, 'x') + "\r\n"}, {"CuP.DAT", "earlier CuP.DAT\r\n"}});
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadInput,
@@ -665,24 +794,42 @@ INSTANTIATE_TEST_SUITE_P(
             kData, earlier_and(kData, "")},
         Row{"missing file", kEarlier, answers("nosuch.csv"), 2, before_intake(), Err::names,
             "nosuch.csv", earlier_and("nosuch.csv", "")},
-        Row{"read-only data file", kUntouched, answers(kData), 0,
-            console::through_counts("   3", "   1"), Err::none, "",
+        Row{"read-only data file",
+            kUntouched,
+            answers(kData),
+            0,
+            console::through_counts("   3", "   1"),
+            Err::none,
+            "",
             after_run(kData, kCu, filetp({"CuX.TXT", "CuP.DAT"}), {"CuX.TXT", "CuP.DAT"}),
-            {block("Cu", three_site_classical())}, Lock::data_file},
+            {block("Cu", three_site_classical())},
+            Lock::data_file},
         Row{"folder without work files cannot be written",
             without(kUntouched, {"FILETP.CTL", "ANOV.TXT", "ANOVLN.TXT", "resultsX.txt"}),
-            answers(kData), 2, before_intake(), Err::names, "ANOV.TXT",
-            without(kUntouched, {"FILETP.CTL", "ANOV.TXT", "ANOVLN.TXT", "resultsX.txt"}), {},
+            answers(kData),
+            2,
+            before_intake(),
+            Err::names,
+            "ANOV.TXT",
+            without(kUntouched, {"FILETP.CTL", "ANOV.TXT", "ANOVLN.TXT", "resultsX.txt"}),
+            {},
             Lock::folder},
-        Row{"folder with earlier files cannot take new ones", kCuFilesExist, answers(kData), 2,
-            console::through_counts("   3", "   2"), Err::names, "PbX.TXT",
-            with(kCuFilesExist, {{"FILETP.CTL", filetp({"CuX.TXT", "CuP.DAT", "PbX.TXT", "PbP.DAT"})},
-                                 {"ANOV.TXT", std::nullopt},
-                                 {"ANOVLN.TXT", std::nullopt},
-                                 {"resultsX.txt", std::nullopt},
-                                 {"CuX.TXT", std::nullopt},
-                                 {"CuP.DAT", std::nullopt}}),
-            {block("Cu", three_site_classical())}, Lock::folder}),
+        Row{"folder with earlier files cannot take new ones",
+            kCuFilesExist,
+            answers(kData),
+            2,
+            console::through_counts("   3", "   2"),
+            Err::names,
+            "PbX.TXT",
+            with(kCuFilesExist,
+                 {{"FILETP.CTL", filetp({"CuX.TXT", "CuP.DAT", "PbX.TXT", "PbP.DAT"})},
+                  {"ANOV.TXT", std::nullopt},
+                  {"ANOVLN.TXT", std::nullopt},
+                  {"resultsX.txt", std::nullopt},
+                  {"CuX.TXT", std::nullopt},
+                  {"CuP.DAT", std::nullopt}}),
+            {block("Cu", three_site_classical())},
+            Lock::folder}),
     title_of);
 
 }  // namespace
