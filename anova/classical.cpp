@@ -25,8 +25,7 @@ struct WithinSites {
     float smo;
 };
 
-void cell_and_site_means(const SiteTable& x, const Design& d, CellTable& batch,
-                         SiteVector& labs) {
+void cell_and_site_means(const SiteTable& x, const Design& d, CellTable& batch, SiteVector& labs) {
     const float reps = static_cast<float>(d.nreps);
     const float samples = static_cast<float>(d.nbatch);
     for (int i = 0; i < d.nlabs; ++i) {
@@ -85,8 +84,8 @@ WithinSites within_sites(const SiteTable& x, const Design& d, const CellTable& b
 void classical_raw(const SiteTable& data, const Design& d, CellTable& batch, SiteVector& labs,
                    ClassicalRaw& out) {
     if (!design_fits(d)) {
-        out = ClassicalRaw{kNaN, kNaN, kNaN, kNaN, {kNaN, kNaN, kNaN},
-                           {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}};
+        out = ClassicalRaw{
+            kNaN, kNaN, kNaN, kNaN, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}};
         return;
     }
     cell_and_site_means(data, d, batch, labs);
@@ -122,6 +121,13 @@ void classical_raw(const SiteTable& data, const Design& d, CellTable& batch, Sit
     c.sr = (c.sl * c.sl + c.sb * c.sb) + c.se * c.se;
     // The share rule, so that smp is the sum of the two shares the report prints beside it.
     c.smp = ((c.sb * c.sb) / c.sr) * 100.0f + ((c.se * c.se) / c.sr) * 100.0f;
+
+    out.ybar = canonical_nan(out.ybar);
+    out.ssl = canonical_nan(out.ssl);
+    out.ssb = canonical_nan(out.ssb);
+    out.sse = canonical_nan(out.sse);
+    canonical_nan(out.ms);
+    canonical_nan(c);
 }
 
 ClassicalLog classical_log(const SiteTable& dataln, const Design& d, CellTable& batchln,
@@ -129,7 +135,7 @@ ClassicalLog classical_log(const SiteTable& dataln, const Design& d, CellTable& 
     if (!design_fits(d)) return ClassicalLog{kNaN, kNaN, kNaN};
     cell_and_site_means(dataln, d, batchln, labsln);
     const WithinSites w = within_sites(dataln, d, batchln, labsln);
-    return ClassicalLog{w.sb, w.se, w.smo};
+    return ClassicalLog{canonical_nan(w.sb), canonical_nan(w.se), canonical_nan(w.smo)};
 }
 
 }  // namespace veldrim::anova

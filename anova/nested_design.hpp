@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 // Storage shapes of the nested design: sites, samples per site, analyses per sample.
 // Indices are 0-based here; site i, sample j, analysis k of the reports are [i-1][j-1][k-1].
 
@@ -44,6 +46,29 @@ struct Components {
 // A difference of mean squares as a variance: itself when positive, else +0 (also for -0 and
 // NaN, so a NaN mean square gives a zero component rather than a NaN one).
 inline float clamp_at_zero(float d) { return d > 0.0f ? d : 0.0f; }
+
+// Which NaN an operation yields depends on operand order, which the optimiser may swap for
+// commutative operations; results leave the analyses with one NaN so every build gives the
+// same bits.
+inline float canonical_nan(float x) {
+    return x != x ? std::numeric_limits<float>::quiet_NaN() : x;
+}
+
+inline void canonical_nan(MeanSquares& ms) {
+    ms.msl = canonical_nan(ms.msl);
+    ms.msb = canonical_nan(ms.msb);
+    ms.mse = canonical_nan(ms.mse);
+}
+
+inline void canonical_nan(Components& c) {
+    c.sl = canonical_nan(c.sl);
+    c.sb = canonical_nan(c.sb);
+    c.se = canonical_nan(c.se);
+    c.sm = canonical_nan(c.sm);
+    c.smo = canonical_nan(c.smo);
+    c.sr = canonical_nan(c.sr);
+    c.smp = canonical_nan(c.smp);
+}
 
 // Whether the counts fit the tables; the analyses leave the tables alone when they do not.
 inline bool design_fits(const Design& d) {

@@ -24,7 +24,9 @@ float clip(float r, float h) {
     return -h > m ? -h : m;
 }
 
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The quotients under the roots of the clipping multipliers are float divisions of the counts.
 float multiplier(int count) {
@@ -127,9 +129,8 @@ float stage_analyses(const SiteTable& x, const Design& d, CellTable& batch, floa
 }
 
 // Stage 2: sample values about robust site values; gives the robust msb.
-float stage_samples(const Design& d, const CellTable& batch, SiteVector& labs,
-                    float classical_msb, RobustWork& w, int pass_limit, int& passes,
-                    StageEnd& end) {
+float stage_samples(const Design& d, const CellTable& batch, SiteVector& labs, float classical_msb,
+                    RobustWork& w, int pass_limit, int& passes, StageEnd& end) {
     const int I = d.nlabs;
     const int J = d.nbatch;
     const int K = d.nreps;
@@ -233,7 +234,7 @@ namespace detail {
 
 void robust_limited(const SiteTable& data, const Design& d, CellTable& batch, SiteVector& labs,
                     const MeanSquares& classical, RobustWork& w, RobustResult& out,
-                    int pass_limit) {
+                    const int (&pass_limits)[3]) {
     // Stage 1 hands I*J*K values to median through ws, stage 2 I*J.
     const long long cells = static_cast<long long>(d.nlabs) * d.nbatch;
     if (!design_fits(d) || cells * d.nreps > kMedianCapacity || cells > kMedianCapacity) {
@@ -244,16 +245,15 @@ void robust_limited(const SiteTable& data, const Design& d, CellTable& batch, Si
                            {StageEnd::nan_scale, StageEnd::nan_scale, StageEnd::nan_scale}};
         return;
     }
-    if (pass_limit < 1) pass_limit = 1;
+    int limit[3];
+    for (int s = 0; s < 3; ++s) limit[s] = pass_limits[s] < 1 ? 1 : pass_limits[s];
 
     MeanSquares& ms = out.ms;
-    ms.mse = stage_analyses(data, d, batch, classical.mse, w, pass_limit, out.passes[0],
-                            out.ended[0]);
+    ms.mse =
+        stage_analyses(data, d, batch, classical.mse, w, limit[0], out.passes[0], out.ended[0]);
     // The fallbacks of stages 2 and 3 are the classical mean squares, not the robust ones.
-    ms.msb = stage_samples(d, batch, labs, classical.msb, w, pass_limit, out.passes[1],
-                           out.ended[1]);
-    ms.msl = stage_sites(d, labs, classical.msl, w, pass_limit, out.am, out.passes[2],
-                         out.ended[2]);
+    ms.msb = stage_samples(d, batch, labs, classical.msb, w, limit[1], out.passes[1], out.ended[1]);
+    ms.msl = stage_sites(d, labs, classical.msl, w, limit[2], out.am, out.passes[2], out.ended[2]);
 
     const float K = static_cast<float>(d.nreps);
     const float JK = static_cast<float>(d.nbatch * d.nreps);
@@ -265,13 +265,18 @@ void robust_limited(const SiteTable& data, const Design& d, CellTable& batch, Si
     c.smo = std::sqrt(c.sm);
     c.sr = c.se * c.se + (c.sl * c.sl + c.sb * c.sb);
     c.smp = 100.0f * (c.se * c.se / c.sr) + (c.sb * c.sb / c.sr) * 100.0f;
+
+    out.am = canonical_nan(out.am);
+    canonical_nan(out.ms);
+    canonical_nan(c);
 }
 
 }  // namespace detail
 
 void robust(const SiteTable& data, const Design& d, CellTable& batch, SiteVector& labs,
             const MeanSquares& classical, RobustWork& w, RobustResult& out) {
-    detail::robust_limited(data, d, batch, labs, classical, w, out, kMaxPasses);
+    const int limits[3] = {kMaxPasses, kMaxPasses, kMaxPasses};
+    detail::robust_limited(data, d, batch, labs, classical, w, out, limits);
 }
 
 }  // namespace veldrim::anova

@@ -48,10 +48,10 @@ void robust(const SiteTable& data, const Design& d, CellTable& batch, SiteVector
             const MeanSquares& classical, RobustWork& w, RobustResult& out);
 
 namespace detail {
-// As `robust`, with another cap on the passes of each stage (tests stop a stage early with it).
+// As `robust`, with other caps on the passes of stages 1, 2 and 3 (tests stop a stage early).
 void robust_limited(const SiteTable& data, const Design& d, CellTable& batch, SiteVector& labs,
                     const MeanSquares& classical, RobustWork& w, RobustResult& out,
-                    int pass_limit);
+                    const int (&pass_limits)[3]);
 }  // namespace detail
 
 }  // namespace veldrim::anova

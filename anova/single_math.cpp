@@ -63,7 +63,9 @@ DD add(DD a, DD b) {
     return quick_two_sum(s.hi, s.lo);
 }
 
-DD neg(DD a) { return {-a.hi, -a.lo}; }
+DD neg(DD a) {
+    return {-a.hi, -a.lo};
+}
 
 DD mul(DD a, DD b) {
     DD p = two_prod(a.hi, b.hi);
@@ -166,17 +168,25 @@ float pow_positive(float base, float p) {
 
 namespace detail {
 
-float ln_slow(float x) {
+double ln_double(float x) {
     const DD v = ln_dd(static_cast<double>(x));
-    return static_cast<float>(v.hi + v.lo);
+    return v.hi + v.lo;
+}
+
+double pow_double(float base, float p) {
+    const DD y = mul(ln_dd(static_cast<double>(base)), static_cast<double>(p));
+    // Outside these bounds the double result is already 0 or infinite.
+    if (y.hi > 710.0) return std::numeric_limits<double>::infinity();
+    if (y.hi < -746.0) return 0.0;
+    return exp_dd_to_double(y);
+}
+
+float ln_slow(float x) {
+    return static_cast<float>(ln_double(x));
 }
 
 float pow_slow(float base, float p) {
-    const DD y = mul(ln_dd(static_cast<double>(base)), static_cast<double>(p));
-    // Outside these bounds the double result is already 0 or infinite.
-    if (y.hi > 710.0) return kInf;
-    if (y.hi < -746.0) return 0.0f;
-    return static_cast<float>(exp_dd_to_double(y));
+    return static_cast<float>(pow_double(base, p));
 }
 
 }  // namespace detail

@@ -14,8 +14,10 @@ float pow_single(float base, float p);
 
 namespace detail {
 // The double-double evaluations that decide the cases where the libm result lies too close to
-// a rounding midpoint of single precision; rounded to double, then to float. Finite positive
-// arguments (base and p finite, base > 0). Exposed for tests.
+// a rounding midpoint of single precision: rounded to double, and that double rounded to float.
+// Finite positive arguments (base and p finite, base > 0). Exposed for tests.
+double ln_double(float x);
+double pow_double(float base, float p);
 float ln_slow(float x);
 float pow_slow(float base, float p);
 }  // namespace detail
