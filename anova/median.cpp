@@ -22,15 +22,32 @@ void insertion_sort(const float* array, int n, float* ws) {
 }
 
 // Without NaN the insertion sort gives the ascending order with equal values in reverse input
-// order. Equal floats are identical except +0 and -0, so a plain sort followed by laying the
-// zeros out in reverse input order gives the same vector.
-void sort_as_insertion_would(const float* array, int n, float* ws) {
-    std::copy(array, array + n, ws);
-    std::sort(ws, ws + n);
-    float* zeros = std::lower_bound(ws, ws + n, 0.0f);
-    for (int i = n - 1; i >= 0; --i) {
-        if (array[i] == 0.0f) *zeros++ = array[i];
+// order. Equal floats are identical except +0 and -0, so only the sign of a zero at a wanted
+// rank needs the input order: the zeros stand at ranks `below` onwards (below = the number of
+// negative values), the last zero of the input first.
+float zero_at_rank(const float* array, int n, int rank) {
+    int below = 0;
+    int zeros = 0;
+    for (int i = 0; i < n; ++i) {
+        below += array[i] < 0.0f ? 1 : 0;
+        zeros += array[i] == 0.0f ? 1 : 0;
     }
+    int wanted = zeros - 1 - (rank - below);  // its number among the zeros, in input order
+    for (int i = 0; i < n; ++i) {
+        if (array[i] == 0.0f && wanted-- == 0) return array[i];
+    }
+    return 0.0f;
+}
+
+// The values at ranks n2 - 1 (even n only) and n2 of the insertion sort's order, in linear time.
+void middle_values(const float* array, int n, float* ws, float& lower, float& upper) {
+    const int n2 = n / 2;
+    std::copy(array, array + n, ws);
+    std::nth_element(ws, ws + n2, ws + n);
+    upper = ws[n2];
+    lower = n % 2 == 0 ? *std::max_element(ws, ws + n2) : upper;
+    if (upper == 0.0f) upper = zero_at_rank(array, n, n2);
+    if (n % 2 == 0 && lower == 0.0f) lower = zero_at_rank(array, n, n2 - 1);
 }
 
 }  // namespace
@@ -38,18 +55,22 @@ void sort_as_insertion_would(const float* array, int n, float* ws) {
 float median(const float* array, int n) {
     if (n < 1 || n > kMedianCapacity) return std::numeric_limits<float>::quiet_NaN();
     float ws[kMedianCapacity];
+    const int n2 = n / 2;
+    float lower;
+    float upper;
     const bool has_nan = std::any_of(array, array + n, [](float v) { return std::isnan(v); });
     if (has_nan) {
         insertion_sort(array, n, ws);
+        lower = n2 > 0 ? ws[n2 - 1] : ws[0];
+        upper = ws[n2];
     } else {
-        sort_as_insertion_would(array, n, ws);
+        middle_values(array, n, ws, lower, upper);
     }
-    const int n2 = n / 2;
     if (2 * n2 == n) {
-        const float sum = ws[n2 - 1] + ws[n2];
+        const float sum = lower + upper;
         return 0.5f * sum;
     }
-    return ws[n2];
+    return upper;
 }
 
 }  // namespace veldrim::anova

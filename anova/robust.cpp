@@ -62,9 +62,10 @@ bool same_cells(const CellTable& a, const float (*b)[kMaxSamples], int nlabs, in
     return true;
 }
 
+// Plain element loops: a call per site would cost more than the pass itself.
 void copy_cells(const CellTable& from, float (*to)[kMaxSamples], int nlabs, int nbatch) {
     for (int i = 0; i < nlabs; ++i) {
-        std::memcpy(to[i], from[i], sizeof(float) * static_cast<unsigned>(nbatch));
+        for (int j = 0; j < nbatch; ++j) to[i][j] = from[i][j];
     }
 }
 
@@ -98,24 +99,26 @@ float stage_analyses(const SiteTable& x, const Design& d, CellTable& batch, floa
     for (;;) {
         const float as1 = as;
         float sum2 = 0.0f;
+        // The bound is the same for every residual of a pass; a sample's sum stays in a
+        // register, and its new value is set as soon as its residuals are clipped (nothing else
+        // in the pass reads it).
+        const float h = c1 * as;
         for (int i = 0; i < I; ++i) {
             for (int j = 0; j < J; ++j) {
-                w.wbatch[i][j] = 0.0f;
+                const float b = batch[i][j];
+                float wb = 0.0f;
                 for (int k = 0; k < K; ++k) {
-                    const float r = x[i][j][k] - batch[i][j];
-                    const float v = clip(r, c1 * as);
+                    const float r = x[i][j][k] - b;
+                    const float v = clip(r, h);
                     w.wrep[i][j][k] = v;
-                    w.wbatch[i][j] = w.wbatch[i][j] + v;
+                    wb = wb + v;
                     sum2 = sum2 + v * v;
                 }
+                w.wbatch[i][j] = wb;
+                batch[i][j] = b + wb / static_cast<float>(K);
             }
         }
         as = std::sqrt(sum2 / divisor);
-        for (int i = 0; i < I; ++i) {
-            for (int j = 0; j < J; ++j) {
-                batch[i][j] = batch[i][j] + w.wbatch[i][j] / static_cast<float>(K);
-            }
-        }
         ++passes;
         const bool repeats =
             passes >= 2 && same_bits(as, as_older) && same_cells(batch, older, I, J);
@@ -157,17 +160,20 @@ float stage_samples(const Design& d, const CellTable& batch, SiteVector& labs, f
     for (;;) {
         const float as1 = as;
         float sum2 = 0.0f;
+        const float h = c2 * as;
         for (int i = 0; i < I; ++i) {
-            w.wlab[i] = 0.0f;
+            const float l = labs[i];
+            float wl = 0.0f;
             for (int j = 0; j < J; ++j) {
-                const float r = batch[i][j] - labs[i];
-                const float v = clip(r, c2 * as);
+                const float r = batch[i][j] - l;
+                const float v = clip(r, h);
                 w.wbatch[i][j] = v;
-                w.wlab[i] = w.wlab[i] + v;
+                wl = wl + v;
                 sum2 = sum2 + v * v;
             }
+            w.wlab[i] = wl;
+            labs[i] = l + wl / static_cast<float>(J);
         }
-        for (int i = 0; i < I; ++i) labs[i] = labs[i] + w.wlab[i] / static_cast<float>(J);
         as = std::sqrt(sum2 / divisor);
         ++passes;
         const bool repeats =
@@ -207,9 +213,10 @@ float stage_sites(const Design& d, const SiteVector& labs, float classical_msl, 
         float as1 = as;
         float sum1 = 0.0f;
         float sum2 = 0.0f;
+        const float h = c3 * as;
         for (int i = 0; i < I; ++i) {
             const float r = labs[i] - am;
-            const float v = clip(r, c3 * as);
+            const float v = clip(r, h);
             w.wlab[i] = v;
             sum1 = sum1 + v;
             sum2 = sum2 + v * v;

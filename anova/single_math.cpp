@@ -1,5 +1,8 @@
 #include "anova/single_math.hpp"
 
+#include <xmmintrin.h>
+
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -154,6 +157,20 @@ bool near_midpoint(double approx, float f) {
     return std::fabs(approx - above) <= bound || std::fabs(approx - below) <= bound;
 }
 
+// The double-double evaluation raises flags of its own (underflow in its error terms, among
+// others) that the operation it stands for would not raise: they are kept out of the run's
+// floating-point exception conditions.
+template <typename Evaluation>
+float without_own_flags(Evaluation evaluation) {
+    std::fenv_t env;
+    std::feholdexcept(&env);
+    const unsigned sse_status = _mm_getcsr();
+    const float result = evaluation();
+    _mm_setcsr(sse_status);
+    std::fesetenv(&env);
+    return result;
+}
+
 float pow_positive(float base, float p) {
     // volatile: the i386 libm hands back x87 extended precision; take it as a double.
     volatile double approx = std::pow(static_cast<double>(base), static_cast<double>(p));
@@ -161,7 +178,7 @@ float pow_positive(float base, float p) {
     if (std::isinf(a)) return kInf;  // beyond the double range, far beyond the float one
     const float f = static_cast<float>(a);
     if (!near_midpoint(a, f)) return f;
-    return detail::pow_slow(base, p);
+    return without_own_flags([=] { return detail::pow_slow(base, p); });
 }
 
 }  // namespace
@@ -192,15 +209,24 @@ float pow_slow(float base, float p) {
 }  // namespace detail
 
 float ln_single(float x) {
+    // The special values raise what the logarithm itself raises: division by zero for a zero,
+    // invalid operation for a negative value, nothing for 1, whose logarithm is exact.
     if (std::isnan(x)) return kNaN;
-    if (x == 0.0f) return -kInf;
-    if (x < 0.0f) return kNaN;
+    if (x == 0.0f) {
+        std::feraiseexcept(FE_DIVBYZERO);
+        return -kInf;
+    }
+    if (x < 0.0f) {
+        std::feraiseexcept(FE_INVALID);
+        return kNaN;
+    }
     if (std::isinf(x)) return kInf;
+    if (x == 1.0f) return 0.0f;
     volatile double approx = std::log(static_cast<double>(x));
     const double a = approx;
     const float f = static_cast<float>(a);
     if (!near_midpoint(a, f)) return f;
-    return detail::ln_slow(x);
+    return without_own_flags([=] { return detail::ln_slow(x); });
 }
 
 float pow_single(float base, float p) {
