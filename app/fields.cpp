@@ -37,9 +37,24 @@ char* put_word(char* out, float v, int w) {
     return copy(out, word);
 }
 
-// Sign, the digits of a non-negative integer q read as q / 10^d, and the field rules: no digit
-// before the point when the whole part is 0, a "0" there when the field has room, asterisks
-// when the field is too narrow.
+// A rounded value in a field of width w: sign, whole digits (none when the whole part is 0, a
+// "0" in their place when the field has room), the point, the decimals; asterisks when the
+// field is too narrow.
+char* put_rounded(char* out, bool minus, std::string_view whole, std::string_view decimals, int w) {
+    bool no_whole_digits = whole == "0";
+    int length = (minus ? 1 : 0) + (no_whole_digits ? 0 : static_cast<int>(whole.size())) + 1 +
+                 static_cast<int>(decimals.size());
+    if (length > w) return fill(out, '*', w);
+    bool leading_zero = no_whole_digits && length < w;
+    out = fill(out, ' ', w - length - (leading_zero ? 1 : 0));
+    if (minus) *out++ = '-';
+    if (leading_zero) *out++ = '0';
+    if (!no_whole_digits) out = copy(out, whole);
+    *out++ = '.';
+    return copy(out, decimals);
+}
+
+// The non-negative integer q read as q / 10^d, in a field of width w.
 char* put_scaled(char* out, bool minus, std::uint64_t q, int w, int d) {
     char digits[24];
     char* end = digits + sizeof digits;
@@ -50,18 +65,8 @@ char* put_scaled(char* out, bool minus, std::uint64_t q, int w, int d) {
     } while (q != 0);
     while (end - p < d + 1) *--p = '0';
     std::string_view all(p, static_cast<std::size_t>(end - p));
-    std::string_view whole = all.substr(0, all.size() - static_cast<std::size_t>(d));
-    std::string_view decimals = all.substr(all.size() - static_cast<std::size_t>(d));
-    bool no_whole_digits = whole == "0";
-    int length = (minus ? 1 : 0) + (no_whole_digits ? 0 : static_cast<int>(whole.size())) + 1 + d;
-    if (length > w) return fill(out, '*', w);
-    bool leading_zero = no_whole_digits && length < w;
-    out = fill(out, ' ', w - length - (leading_zero ? 1 : 0));
-    if (minus) *out++ = '-';
-    if (leading_zero) *out++ = '0';
-    if (!no_whole_digits) out = copy(out, whole);
-    *out++ = '.';
-    return copy(out, decimals);
+    return put_rounded(out, minus, all.substr(0, all.size() - static_cast<std::size_t>(d)),
+                       all.substr(all.size() - static_cast<std::size_t>(d)), w);
 }
 
 // round(magnitude * 10^d), ties to even, exactly: a normal float below 10^9 is m * 2^e with a
@@ -103,17 +108,7 @@ char* put_fixed(char* out, float v, int w, int d) {
     std::size_t point = s.find('.');
     std::string_view whole = s.substr(0, point);
     std::string_view decimals = point == std::string_view::npos ? "" : s.substr(point + 1);
-    bool minus = std::signbit(v);
-    bool no_whole_digits = whole == "0";
-    int length = (minus ? 1 : 0) + (no_whole_digits ? 0 : static_cast<int>(whole.size())) + 1 + d;
-    if (length > w) return fill(out, '*', w);
-    bool leading_zero = no_whole_digits && length < w;
-    out = fill(out, ' ', w - length - (leading_zero ? 1 : 0));
-    if (minus) *out++ = '-';
-    if (leading_zero) *out++ = '0';
-    if (!no_whole_digits) out = copy(out, whole);
-    *out++ = '.';
-    return copy(out, decimals);
+    return put_rounded(out, std::signbit(v), whole, decimals, w);
 }
 
 char* put_free_real(char* out, float v) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "app/ascii_case.hpp"
 #include "app/stream.hpp"
 
 namespace veldrim::app {
@@ -35,16 +36,6 @@ constexpr auto kByteClass = [] {
 ByteClass class_of(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (x != b[i]) return false;
-    }
-    return true;
-}
 
 void skip_rest_of_record(Stream& s) {
     for (int c = s.get(); c != kEof && c != '\n'; c = s.get()) {
@@ -89,9 +80,9 @@ std::optional<float> parse_number(std::string_view t) {
     }
     std::string_view rest = t.substr(i);
     if (!rest.empty() && !is_digit(rest.front()) && rest.front() != '.') {
-        if (equals_ignoring_case(rest, "INF") || equals_ignoring_case(rest, "INFINITY"))
+        if (equals_ignoring_ascii_case(rest, "INF") || equals_ignoring_ascii_case(rest, "INFINITY"))
             return minus ? -kInf : kInf;
-        if (rest.size() >= 3 && equals_ignoring_case(rest.substr(0, 3), "NAN")) {
+        if (rest.size() >= 3 && equals_ignoring_ascii_case(rest.substr(0, 3), "NAN")) {
             std::string_view tail = rest.substr(3);
             bool in_parentheses = tail.size() >= 2 && tail.front() == '(' && tail.back() == ')' &&
                                   tail.substr(1, tail.size() - 2).find(')') == std::string_view::npos;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/ascii_case.hpp"
 #include "app/fields.hpp"
 #include "app/stream.hpp"
 #include "intake/work_file_names.hpp"
@@ -10,22 +11,12 @@ namespace veldrim::intake {
 
 namespace {
 
-bool equals_upper(std::string_view name, std::string_view upper) {
-    if (name.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != upper[i]) return false;
-    }
-    return true;
-}
-
 bool is_reserved_device_name(std::string_view base) {
     static constexpr std::array<std::string_view, 22> kDevices = {
         "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
         "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
     for (std::string_view d : kDevices)
-        if (equals_upper(base, d)) return true;
+        if (app::equals_ignoring_ascii_case(base, d)) return true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ascii_case.hpp"
 #include "app/code_page.hpp"
 #include "app/failure.hpp"
 #include "app/fields.hpp"
@@ -13,15 +14,6 @@
 namespace veldrim::intake {
 
 namespace {
-
-bool is_results_file_name(std::string_view name) {
-    if (name.size() != kResultsTxt.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(name[i]) != lower(kResultsTxt[i])) return false;
-    }
-    return true;
-}
 
 bool names_file(const std::string& name, const app::FileIdentity& file) {
     auto id = app::identity_of_path(name);
@@ -68,7 +60,7 @@ void check_intake(const HeaderLine& af, int nsample, const app::Stream& data) {
         std::string report = output_file_name(stem, kReportSuffix);
         std::string table = output_file_name(stem, kTableSuffix);
         bool unusable = field.find('\0') != std::string_view::npos ||
-                        is_results_file_name(report) || names_file(report, id) ||
+                        app::equals_ignoring_ascii_case(report, kResultsTxt) || names_file(report, id) ||
                         names_file(table, id);
         if (unusable) {
             app::Record line;

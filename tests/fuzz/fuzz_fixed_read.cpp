@@ -11,12 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace veldrim;
-    static const bool ready = [] {
-        fuzz::install_throwing_run_end();
-        fuzz::work_folder();
-        return true;
-    }();
-    (void)ready;
+    fuzz::prepare_in_process_runs();
     fuzz::write_file("input.txt", data, size);
     static app::Stream s;
     static intake::HeaderLine af;

@@ -21,6 +21,7 @@ inline void install_throwing_run_end() {
     app::set_run_end([](int status) { throw RunEnded{status}; });
 }
 
+
 // A folder of its own for the fuzzer's files, made once and entered.
 inline const std::string& work_folder() {
     static const std::string folder = [] {
@@ -29,6 +30,16 @@ inline const std::string& work_folder() {
         return std::string(name);
     }();
     return folder;
+}
+
+// Once per fuzzer process: the throwing run end, and the fuzzer's own folder entered.
+inline void prepare_in_process_runs() {
+    static const bool ready = [] {
+        install_throwing_run_end();
+        work_folder();
+        return true;
+    }();
+    (void)ready;
 }
 
 inline void write_file(const std::string& name, const std::uint8_t* data, std::size_t size) {
