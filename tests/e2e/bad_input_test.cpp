@@ -311,6 +311,9 @@ struct Row {
     std::vector<Block> blocks = {};
     Lock lock = Lock::none;
     std::function<void(const TempFolder&)> more = nullptr;
+    // Names with bytes from 0x80 up: on Windows the disk shows them in the system's code page
+    // (the intake tests check that case there).
+    bool names_as_bytes = false;
     friend void PrintTo(const Row& r, std::ostream* os) { *os << r.title; }
 };
 
@@ -343,6 +346,7 @@ class BadInput : public ::testing::TestWithParam<Row> {};
 
 TEST_P(BadInput, EndsAsExpectedAndLosesNothing) {
     const Row& c = GetParam();
+    if (c.names_as_bytes && windows()) GTEST_SKIP() << "file names in the system's code page";
     TempFolder dir;
     for (const auto& [name, bytes] : c.before) dir.write(name, bytes.value_or(""));
     Immutable lock(c.lock == Lock::folder ? dir.path() : dir / kData);
@@ -731,7 +735,10 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             after_run(kData, kBom, filetp({kBomName + "X.TXT", kBomName + "P.DAT"}),
                       {kBomName + "X.TXT", kBomName + "P.DAT"}),
-            {block(kBomName, three_site_classical())}},
+            {block(kBomName, three_site_classical())},
+            Lock::none,
+            nullptr,
+            true},
         Row{"stem Au",
             earlier_and(kData, kAu),
             answers(kData),
