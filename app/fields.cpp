@@ -54,19 +54,23 @@ char* put_rounded(char* out, bool minus, std::string_view whole, std::string_vie
     return copy(out, decimals);
 }
 
-// The non-negative integer q read as q / 10^d, in a field of width w.
-char* put_scaled(char* out, bool minus, std::uint64_t q, int w, int d) {
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* p = end;
+// The nine-digit form: q / 10^d right-aligned in 12 characters. q has at most nine digits, so
+// the field always holds it, with the "0" in front of the point when there is no whole digit.
+char* put_nine_digits(char* out, bool minus, std::uint64_t q, int d) {
+    char field[32];  // room for any q; the field is its last 12 characters
+    int p = 32;
+    for (int k = 0; k < d; ++k) {
+        field[--p] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    }
+    field[--p] = '.';
     do {
-        *--p = static_cast<char>('0' + q % 10);
+        field[--p] = static_cast<char>('0' + q % 10);
         q /= 10;
     } while (q != 0);
-    while (end - p < d + 1) *--p = '0';
-    std::string_view all(p, static_cast<std::size_t>(end - p));
-    return put_rounded(out, minus, all.substr(0, all.size() - static_cast<std::size_t>(d)),
-                       all.substr(all.size() - static_cast<std::size_t>(d)), w);
+    if (minus) field[--p] = '-';
+    while (p > 20) field[--p] = ' ';
+    return copy(out, std::string_view(field + 20, 12));
 }
 
 // round(magnitude * 10^d), ties to even, exactly: a normal float below 10^9 is m * 2^e with a
@@ -125,7 +129,7 @@ char* put_free_real(char* out, float v) {
             ++whole_digits;
         // Exact integer arithmetic: the work files hold millions of these.
         int d = 9 - whole_digits;
-        out = put_scaled(out, std::signbit(v), scaled_and_rounded(magnitude, d), 12, d);
+        out = put_nine_digits(out, std::signbit(v), scaled_and_rounded(magnitude, d), d);
         return fill(out, ' ', 4);
     }
     char digits[32];

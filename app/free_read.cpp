@@ -95,23 +95,14 @@ std::optional<float> parse_number(std::string_view t) {
 
     const std::size_t mantissa_begin = i;
     int digits = 0;
-    int points = 0;
-    int decimals = 0;              // digits behind the point
-    std::uint64_t value_digits = 0;  // the digits as an integer, while they fit
-    int whole_digits = 0;          // significant digits before the point
-    int zeros_after_point = 0;     // zeros after the point before the first significant digit
-    bool significant = false;
-    for (; i < t.size() && (is_digit(t[i]) || t[i] == '.'); ++i) {
-        char c = t[i];
-        if (c == '.') {
-            if (++points > 1) return std::nullopt;
-        } else {
-            ++digits;
-            if (points == 1) ++decimals;
-            if (digits <= 19) value_digits = value_digits * 10 + static_cast<std::uint64_t>(c - '0');
-            if (c != '0') significant = true;
-            if (significant && points == 0) ++whole_digits;
-            if (!significant && points == 1) ++zeros_after_point;
+    int decimals = 0;                // digits behind the point
+    std::uint64_t value_digits = 0;  // the first 19 digits as an integer
+    for (; i < t.size() && is_digit(t[i]); ++i, ++digits) {
+        if (digits < 19) value_digits = value_digits * 10 + static_cast<std::uint64_t>(t[i] - '0');
+    }
+    if (i < t.size() && t[i] == '.') {
+        for (++i; i < t.size() && is_digit(t[i]); ++i, ++digits, ++decimals) {
+            if (digits < 19) value_digits = value_digits * 10 + static_cast<std::uint64_t>(t[i] - '0');
         }
     }
     if (digits == 0) return std::nullopt;
@@ -182,6 +173,21 @@ std::optional<float> parse_number(std::string_view t) {
     auto r = std::from_chars(first, last, value, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
         // Beyond the range: the infinity of its sign when large, a zero of its sign when small.
+        // Its order of magnitude from the significant digits before the point, or from the
+        // zeros that follow the point.
+        int whole_digits = 0;
+        int zeros_after_point = 0;
+        bool significant = false;
+        bool behind_point = false;
+        for (std::size_t k = mantissa_begin; k < mantissa_end; ++k) {
+            if (t[k] == '.') {
+                behind_point = true;
+                continue;
+            }
+            significant = significant || t[k] != '0';
+            if (significant && !behind_point) ++whole_digits;
+            if (!significant && behind_point) ++zeros_after_point;
+        }
         long long order = whole_digits > 0 ? whole_digits + exponent : exponent - zeros_after_point;
         float magnitude = order > 0 ? kInf : 0.0f;
         return minus ? -magnitude : magnitude;
