@@ -20,6 +20,6 @@ for target in free_read fixed_read whole_run; do
     echo "fuzz_$target found a failure; its input is in $findings"
     exit 1
   fi
-  grep -E '^(Done|stat::number_of_executed_units)' "$findings/$target.log" || true
+  grep -a -E '^(Done|stat::number_of_executed_units)' "$findings/$target.log" || true
   rm -rf "$work"
 done
