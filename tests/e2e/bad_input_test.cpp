@@ -86,16 +86,6 @@ std::string sites_of_one_variable(int sites) {
     return text;
 }
 
-std::string header_with_commas(int commas) {
-    std::string header;
-    for (int k = 1; k < commas; ++k) {
-        header += 'V';
-        header += std::to_string(k);
-        header += ',';
-    }
-    return header + "Site,";
-}
-
 // A header and eight rows of blank-separated values: enough for two sites.
 std::string eight_rows(const std::string& header, const std::string& values) {
     std::string text = header + "\n";

@@ -12,6 +12,16 @@ std::string data_file(const std::string& header, const std::vector<std::vector<s
     return text;
 }
 
+std::string header_with_commas(int commas) {
+    std::string header;
+    for (int k = 1; k < commas; ++k) {
+        header += 'V';
+        header += std::to_string(k);
+        header += ',';
+    }
+    return header + "Site,";
+}
+
 std::string three_site_file(const std::string& name) {
     const char* values[3][4] = {{"1.20", "1.26", "1.35", "1.31"},
                                 {"2.10", "2.02", "1.94", "2.00"},

@@ -12,6 +12,9 @@ namespace veldrim::test {
 std::string data_file(const std::string& header, const std::vector<std::vector<std::string>>& rows,
                       const std::string& line_end = "\n");
 
+// A header of V1, V2, ... and Site with `commas` commas in all.
+std::string header_with_commas(int commas);
+
 // The three-site example: one variable, four values per site.
 std::string three_site_file(const std::string& name = "Cu");
 

@@ -179,21 +179,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, MissingValue,
 
 // --- The intake guard --------------------------------------------------------------------------
 
-std::string many_commas(int commas) {
-    std::string header;
-    for (int k = 1; k < commas; ++k) {
-        header += 'V';
-        header += std::to_string(k);
-        header += ',';
-    }
-    return header + "Site,";
-}
-
 TEST(IntakeGuard, RefusesHeadersWithTooFewOrTooManyCommas) {
     const std::string line = "Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΑΠΟ 2 ΕΩΣ 500 ΚΟΜΜΑΤΑ";
     const std::vector<std::pair<std::string, std::string>> headers = {
         {"no comma", "Cu Site"}, {"one comma", "Site,"}, {"semicolons", "Cu;Pb;Site;"},
-        {"501 commas", many_commas(501)}};
+        {"501 commas", header_with_commas(501)}};
     for (const auto& [title, header] : headers) {
         TempFolder dir;
         dir.write("resultsX.txt", "previous run\r\n");
@@ -210,7 +200,7 @@ TEST(IntakeGuard, RefusesHeadersWithTooFewOrTooManyCommas) {
 
 TEST(IntakeGuard, AcceptsFiveHundredCommas) {
     TempFolder dir;
-    std::string file = many_commas(500) + "\n";
+    std::string file = header_with_commas(500) + "\n";
     std::string row;
     for (int k = 1; k < 500; ++k) row += "1.5,";
     for (int n = 0; n < 8; ++n) file += row + std::to_string(n / 4) + "\n";
