@@ -16,7 +16,6 @@ namespace veldrim::app {
 
 namespace {
 
-constexpr std::size_t kMaxToken = 4096;
 
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -69,7 +68,6 @@ std::string quoted_for_message(std::string_view token) {
 
 std::optional<float> parse_number(std::string_view t) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    if (t.size() > kMaxToken) return std::nullopt;  // longer than any number the reads take
     std::size_t i = 0;
     bool minus = false;
     bool plus = false;
@@ -158,15 +156,17 @@ std::optional<float> parse_number(std::string_view t) {
     // form: no plus sign, the exponent behind an "e".
     const char* first = t.data();
     const char* last = t.data() + t.size();
-    char normal[kMaxToken + 32];
+    static std::string normal;  // kept between calls: its room grows once, not per number
     if (plus || !standard_exponent) {
-        std::size_t n = 0;
-        if (minus) normal[n++] = '-';
-        for (std::size_t k = mantissa_begin; k < mantissa_end; ++k) normal[n++] = t[k];
-        normal[n++] = 'e';
-        auto er = std::to_chars(normal + n, normal + sizeof normal, exponent);
-        first = normal;
-        last = er.ptr;
+        normal.clear();
+        if (minus) normal += '-';
+        normal.append(t.substr(mantissa_begin, mantissa_end - mantissa_begin));
+        normal += 'e';
+        char exponent_digits[24];
+        auto er = std::to_chars(exponent_digits, exponent_digits + sizeof exponent_digits, exponent);
+        normal.append(exponent_digits, er.ptr);
+        first = normal.data();
+        last = normal.data() + normal.size();
     }
 
     float value = 0.0f;
@@ -232,7 +232,7 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
     FreeReadOutcome outcome;
     int i = 0;
     bool separator_gives_null = true;  // at the start of the read, and right after a separator
-    char token[kMaxToken];
+    static std::string token;  // kept between calls: its room grows once, not per number
     while (i < n) {
         // Blank space and record ends, taken in runs from the read-ahead bytes.
         std::string_view ahead = s.buffered();
@@ -268,7 +268,7 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
         long record = s.record_number();
         // The token is taken from the read-ahead bytes in runs, not byte by byte: the data
         // files and the work files are millions of numbers.
-        std::size_t length = 0;
+        token.clear();
         std::size_t star = std::string_view::npos;
         for (ahead = s.buffered(); !ahead.empty(); ahead = s.buffered()) {
             std::size_t m = 0;
@@ -276,16 +276,13 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
                 ByteClass b = class_of(ahead[m]);
                 if (b == kOther) continue;
                 if (b != kStar) break;
-                if (star == std::string_view::npos) star = length + m;
+                if (star == std::string_view::npos) star = token.size() + m;
             }
-            if (length + m > kMaxToken)
-                s.fail("record " + std::to_string(record) + ": text too long to be a number");
-            std::memcpy(token + length, ahead.data(), m);
-            length += m;
+            token.append(ahead.data(), m);
             s.take(m);
             if (m < ahead.size()) break;
         }
-        std::string_view text(token, length);
+        std::string_view text(token);
         auto unreadable = [&](const char* why) {
             s.fail("record " + std::to_string(record) + ": " + quoted_for_message(text) + why);
         };

@@ -3,6 +3,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <csignal>
 #endif
 
 int main() {
@@ -11,6 +13,10 @@ int main() {
     _setmode(0, _O_BINARY);
     _setmode(1, _O_BINARY);
     _setmode(2, _O_BINARY);
+#else
+    // A console whose reader has gone is a refused write, told by the failure convention,
+    // not a silent end by signal.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
     veldrim::app::veldrim4a_gr();
 }

@@ -402,6 +402,22 @@ TEST_F(FreeReadFile, WaitsPastEmptyLinesForItsValue) {
     EXPECT_EQ(next_record(s), "EOF");
 }
 
+// A number has no length limit: digits far behind the first ones still decide the rounding.
+TEST_F(FreeReadFile, NumbersOfAnyLengthAreRead) {
+    const std::string just_above_one = "1." + std::string(5000, '0') + "1";
+    const std::string long_mantissa_big = std::string(6000, '9') + "e-5990";
+    EXPECT_EQ(parse_number(just_above_one), 1.0f);
+    EXPECT_EQ(parse_number("+" + just_above_one), 1.0f);
+    EXPECT_EQ(parse_number(long_mantissa_big), 1.0e10f);
+    std::string long_with_d = std::string(6000, '9') + "D-5990";
+    Stream& s = stream_on("in.txt", just_above_one + "," + long_with_d + "\r\n");
+    float values[2] = {kUnset, kUnset};
+    bool assigned[2] = {};
+    read_free(s, 2, values, assigned);
+    EXPECT_EQ(values[0], 1.0f);
+    EXPECT_EQ(values[1], 1.0e10f);
+}
+
 TEST_F(FreeReadFile, HugeRepeatCountsCostNothing) {
     std::string input;
     for (int i = 0; i < 20; ++i) input += "1000000000*5\r\n";

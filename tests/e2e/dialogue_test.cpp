@@ -167,6 +167,39 @@ TEST(Dialogue, EachQuestionArrivesThroughAPipeBeforeTheProgramWaits) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A console whose reader has gone refuses the program's writes: a failure, not a normal end.
+TEST(Dialogue, AConsoleThatRefusesWritesEndsTheRunWithStatus2) {
+    TempFolder dir;
+    dir.write("data.csv", three_site_file());
+    dir.write("answers.txt", answers("data.csv"));
+    int out_pipe[2];
+    int err_pipe[2];
+    ASSERT_EQ(::pipe(out_pipe), 0);
+    ASSERT_EQ(::pipe(err_pipe), 0);
+    ::close(out_pipe[0]);  // nobody reads the console
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+        ::dup2(::open("answers.txt", O_RDONLY), 0);
+        ::dup2(out_pipe[1], 1);
+        ::dup2(err_pipe[1], 2);
+        ::close(err_pipe[0]);
+        exec_program();
+    }
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    std::string err;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(err_pipe[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<std::size_t>(n));
+    ::close(err_pipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_TRUE(contains(err, "standard output"));
+    EXPECT_FALSE(dir.exists("resultsX.txt"));
+}
+
 // A data file that is one of the run's own files would be cut short by the first record written
 // to it; the run stops before it opens or creates any other file.
 class DataFileClash : public ::testing::TestWithParam<const char*> {};
