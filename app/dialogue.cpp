@@ -35,17 +35,12 @@ void ask_questions(Answers& answers) {
     static constexpr auto cl_question = cp737("ΔΩΣΤΕ ΤΟ ΕΠΙΠΕΔΟ ΕΜΠΙΣΤΟΣΥΝΗΣ ΚΑΙ ΠΑΤΗΣΤΕ ENTER");
     static_assert(file_question.size == 47 && cf_question.size == 46 && cl_question.size == 47);
 
-    // Each question goes out before its answer is read, also when the answers arrived all at
-    // once and no read has to wait for them.
     Stream& out = console_out();
     out.write_record(file_question);
-    out.flush();
     read_fixed(console_in(), answers.afile, kFileNameAnswerLength);
     out.write_record(cf_question);
-    out.flush();
     answers.cf = read_answer("coverage factor");
     out.write_record(cl_question);
-    out.flush();
     answers.cl = read_answer("confidence level");
 }
 

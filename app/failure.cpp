@@ -92,7 +92,6 @@ void fail(std::string_view file, std::string_view what, int error_number) {
 
 void pause_for_enter() {
     console_out().write_record(kPauseLine);
-    console_out().flush();  // a refused write fails here, before the wait
     discard_line(console_in());
 }
 
@@ -101,7 +100,6 @@ void data_error_stop(std::initializer_list<std::string_view> lines) {
     for (std::string_view line : lines) out.write_record(line);
     out.write_record("");
     pause_for_enter();
-    console_out().flush();
     flush_all_streams();
     if (std::string raised = raised_conditions(); !raised.empty()) {
         write_standard_error("veldrim: floating-point exception conditions raised: " + raised +

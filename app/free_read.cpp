@@ -197,6 +197,7 @@ std::optional<float> parse_number(std::string_view t) {
 }
 
 bool read_fixed_or_end(Stream& s, char* out, int n) {
+    s.begin_read();
     if (s.peek() == kEof) return false;
     int taken = 0;
     bool record_ended = false;
@@ -229,6 +230,7 @@ void read_fixed(Stream& s, char* out, int n) {
 }
 
 FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
+    s.begin_read();
     FreeReadOutcome outcome;
     int i = 0;
     bool separator_gives_null = true;  // at the start of the read, and right after a separator
@@ -320,6 +322,7 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
 }
 
 void discard_line(Stream& s) {
+    s.begin_read();
     if (s.peek() == kEof) s.fail("ends where a line is still needed");
     skip_rest_of_record(s);
 }

@@ -162,9 +162,12 @@ void Stream::rewind() {
     lines_read_ = 0;
 }
 
+void Stream::begin_read() {
+    if (console_input_) console_out().flush();
+}
+
 bool Stream::fill() {
     if (in_eof_) return false;
-    if (console_input_) console_out().flush();  // each question is visible before the wait
     if (!readable_) fail("cannot be read: it is open for writing only");
     for (;;) {
         ssize_t n = ::read(fd_, in_, kBufferSize);

@@ -46,6 +46,11 @@ public:
     // Sets the file back to its start for reading.
     void rewind();
 
+    // Called by every read form before it takes anything: a console read first writes out the
+    // console, so that each question is visible before the wait, and a refused write fails the
+    // run there.
+    void begin_read();
+
     // Reading, byte by byte through a buffer.
     int peek() {
         if (in_pos_ == in_len_ && !fill()) return kEof;
