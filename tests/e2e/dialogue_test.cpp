@@ -125,15 +125,7 @@ TEST(Dialogue, EachQuestionArrivesThroughAPipeBeforeTheProgramWaits) {
     int from_child[2];
     ASSERT_EQ(::pipe(to_child), 0);
     ASSERT_EQ(::pipe(from_child), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-        ::dup2(to_child[0], 0);
-        ::dup2(from_child[1], 1);
-        ::close(to_child[1]);
-        ::close(from_child[0]);
-        exec_program();
-    }
+    pid_t pid = start_in_folder(dir, to_child[0], from_child[1], -1, {to_child[1], from_child[0]});
     ::close(to_child[0]);
     ::close(from_child[1]);
     std::string seen;
@@ -177,15 +169,9 @@ TEST(Dialogue, AConsoleThatRefusesWritesEndsTheRunWithStatus2) {
     ASSERT_EQ(::pipe(out_pipe), 0);
     ASSERT_EQ(::pipe(err_pipe), 0);
     ::close(out_pipe[0]);  // nobody reads the console
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-        ::dup2(::open("answers.txt", O_RDONLY), 0);
-        ::dup2(out_pipe[1], 1);
-        ::dup2(err_pipe[1], 2);
-        ::close(err_pipe[0]);
-        exec_program();
-    }
+    int in = ::open((dir.path() / "answers.txt").c_str(), O_RDONLY);
+    pid_t pid = start_in_folder(dir, in, out_pipe[1], err_pipe[1], {err_pipe[0]});
+    ::close(in);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
     std::string err;
@@ -260,17 +246,8 @@ TEST(Dialogue, ADataFileThatAnotherProgramHoldsOpenIsStillRead) {
     int from_holder[2];
     ASSERT_EQ(::pipe(to_holder), 0);
     ASSERT_EQ(::pipe(from_holder), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-        ::dup2(to_holder[0], 0);
-        ::dup2(from_holder[1], 1);
-        ::close(to_holder[1]);
-        ::close(from_holder[0]);
-        const char* runner = std::getenv("VELDRIM_RUNNER");
-        ::execlp(runner, runner, hold_open, "data.csv", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    pid_t pid = start_in_folder(dir, to_holder[0], from_holder[1], -1,
+                                {to_holder[1], from_holder[0]}, {hold_open, "data.csv"});
     ::close(to_holder[0]);
     ::close(from_holder[1]);
     std::string said;

@@ -68,13 +68,29 @@ const std::string& program_path() {
 
 bool runs_on_windows() { return std::getenv("VELDRIM_RUNNER") != nullptr; }
 
-void exec_program() {
+int start_in_folder(const TempFolder& folder, int in, int out, int err,
+                    std::initializer_list<int> close_in_child,
+                    const std::vector<std::string>& command) {
+    // Everything the child needs is made before the fork.
     const char* runner = std::getenv("VELDRIM_RUNNER");
-    if (runner != nullptr) {
-        ::execlp(runner, runner, program_path().c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> words;
+    if (runner != nullptr) words.emplace_back(runner);
+    if (command.empty()) {
+        words.push_back(program_path());
     } else {
-        ::execl(program_path().c_str(), program_path().c_str(), static_cast<char*>(nullptr));
+        words.insert(words.end(), command.begin(), command.end());
     }
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
+    if (in >= 0) ::dup2(in, 0);
+    if (out >= 0) ::dup2(out, 1);
+    if (err >= 0) ::dup2(err, 2);
+    for (int fd : close_in_child) ::close(fd);
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
 }
 
@@ -93,17 +109,9 @@ RunResult run_program(const TempFolder& folder, const std::string& input, int ti
     int out_pipe[2];
     int err_pipe[2];
     if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
-        int in = ::open(".stdin", O_RDONLY);
-        ::dup2(in, 0);
-        ::dup2(out_pipe[1], 1);
-        ::dup2(err_pipe[1], 2);
-        ::close(out_pipe[0]);
-        ::close(err_pipe[0]);
-        exec_program();
-    }
+    int in = ::open((folder.path() / ".stdin").c_str(), O_RDONLY);
+    pid_t pid = start_in_folder(folder, in, out_pipe[1], err_pipe[1], {out_pipe[0], err_pipe[0]});
+    ::close(in);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
     RunResult result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,12 @@ private:
 const std::string& program_path();
 bool runs_on_windows();
 
-// Replaces the calling (child) process with the program under test.
-[[noreturn]] void exec_program();
+// Starts `command` (the program under test when empty) in `folder` with the given descriptors
+// as its standard streams; `close_in_child` are descriptors the child must not keep (the other
+// ends of its pipes). Returns the child's pid.
+int start_in_folder(const TempFolder& folder, int in, int out, int err,
+                    std::initializer_list<int> close_in_child,
+                    const std::vector<std::string>& command = {});
 
 // Runs the program in `folder` with `input` as its standard input (a file, as a redirection
 // gives it). Time-out in seconds.
