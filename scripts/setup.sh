@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake make g++ g++-multilib googletest)
 if [ "${SETUP_MINIMAL:-0}" != 1 ]; then
-  packages+=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386)
+  packages+=(locales clang libclang-rt-14-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386)
 fi
 
 sudo=""
@@ -23,4 +23,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+fi
+
+# Wine runs the Windows programs in a Greek locale: ANSI code page 1253, OEM code page 737.
+if [ "${SETUP_MINIMAL:-0}" != 1 ] && ! locale -a | grep -qix 'el_GR\.utf-\?8'; then
+  $sudo localedef -i el_GR -f UTF-8 el_GR.UTF-8
 fi

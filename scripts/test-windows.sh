@@ -11,6 +11,8 @@ done
 
 export WINEPREFIX="$PWD/build/wineprefix"
 export WINEDEBUG=-all
+export LANG=el_GR.UTF-8   # a Greek Windows: file names in code page 1253
+unset LC_ALL
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installers in the fresh prefix
 rm -rf "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1

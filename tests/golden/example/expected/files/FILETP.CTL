@@ -1,0 +1,6 @@
+CumgkgX.TXT
+CumgkgP.DAT
+PbX.TXT
+PbP.DAT
+ZnX.TXT
+ZnP.DAT
