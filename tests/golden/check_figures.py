@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
-"""Recomputes the classical figures of every variable of a golden case and compares them with
-the program's stored report, field by field. A review tool for the stored outputs, written apart
+"""Recomputes the figures of every variable of a golden case and compares them with the
+program's stored reports, field by field. A review tool for the stored outputs, written apart
 from the program: plain Python, each operation rounded to single precision by struct, in the
 order of operations that the program must keep.
 
-    tests/golden/check_classical.py tests/golden/generated   # or tests/golden/example
+    tests/golden/check_figures.py tests/golden/generated   # or tests/golden/example
 
 Compares, for every variable block of expected/files/resultsX.txt: record 1 (label and name),
-record 2 (sites), record 3 (coverage factor) and every value field of records 7 to 14 (sums of
-squares, standard deviations, variances, shares, relative expanded uncertainties, expanded
-uncertainty factors, mean, total standard deviation), and the confidence level in the labels of
-records 11 and 12. Prints every difference and the number of fields compared; exit status 1 when
-any field differs.
+record 2 (sites), record 3 (coverage factor), every value field of the classical records 7 to
+14 (sums of squares, standard deviations, variances, shares, relative expanded uncertainties,
+expanded uncertainty factors, mean, total standard deviation) and of the robust records 18 to 28
+(standard deviations, variances, shares, relative expanded uncertainties, mean, total standard
+deviation, u, eu, eu%, U, eU%), the confidence level in the labels that hold it, and each
+variable's percentage table (heading and the three robust shares). Prints every difference and
+the number of fields compared; exit status 1 when any field differs.
+
+The robust stages end by their own stopping test, on a NaN scale, or when scale and locations
+repeat, bit for bit, those of two passes before (the program's guard against a stage that
+alternates between two neighbouring values); the results are then those of the last pass.
 """
 import math
 import os
@@ -224,7 +230,7 @@ def nested(sites, raw):
     se = sqrt(mse)
     sb = sqrt(div(clamp(sub(msb, mse)), 2.0))
     sm = add(mul(se, se), mul(sb, sb))
-    r.update(ssb=ssb, sse=sse, msb=msb, mse=mse, se=se, sb=sb, sm=sm, smo=sqrt(sm))
+    r.update(ssb=ssb, sse=sse, msb=msb, mse=mse, se=se, sb=sb, sm=sm, smo=sqrt(sm), batch=batch)
     if raw:
         msl = div(r["ssl"], float(n - 1))
         sl = sqrt(div(clamp(sub(msl, msb)), 4.0))
@@ -257,7 +263,189 @@ def classical_fields(sites, cf):
     }
 
 
+# --- the robust analysis -----------------------------------------------------------------
+
+C = 1.5
+BETA = f32(0.7785)
+MAD_TO_SD = f32(1.483)
+TOLERANCE = f32(1.0e-7)
+ROOT2 = from_bits(0x3FB504F3)
+
+
+def median(values):
+    """Insertion sort: each value goes in front of the first one that it does not exceed."""
+    ws = []
+    for v in values:
+        j = 0
+        while j < len(ws) and v > ws[j]:
+            j += 1
+        ws.insert(j, v)
+    n2 = len(ws) // 2
+    if len(ws) % 2 == 0:
+        return mul(0.5, add(ws[n2 - 1], ws[n2]))
+    return ws[n2]
+
+
+def clip(r, h):
+    m = h if h < r else r
+    return -h if -h > m else m
+
+
+def state(scale, locations):
+    return (bits(scale),) + tuple(bits(v) for v in locations)
+
+
+def passes_until_end(start, one_pass, settled):
+    """Runs passes until the stopping test holds, the scale is NaN, or the state (scale and
+    locations after a pass) equals the state two passes before."""
+    history = [start]
+    count = 0
+    while True:
+        scale, done, now = one_pass()
+        count += 1
+        if done or math.isnan(scale):
+            return
+        if count >= 2 and now == history[-2]:
+            return
+        history.append(now)
+        assert count < 1000000, "no end"
+
+
+def robust(sites, classical):
+    n = len(sites)
+    x = [[[s[0], s[1]], [s[2], s[3]]] for s in sites]
+    batch = [list(cells) for cells in classical["batch"]]
+
+    # Stage 1: analyses within samples.
+    ws = [abs(sub(x[i][j][k], batch[i][j])) for i in range(n) for j in range(2) for k in range(2)]
+    st = {"as": median(ws)}
+    if st["as"] <= 0.0:
+        st["as"] = sqrt(classical["mse"])
+    c1 = mul(C, sqrt(div(1.0, 2.0)))
+    divisor1 = mul(float(n), mul(mul(1.0, BETA), 2.0))
+
+    def pass1():
+        as1 = st["as"]
+        sum2 = 0.0
+        h = mul(c1, st["as"])
+        for i in range(n):
+            for j in range(2):
+                wb = 0.0
+                for k in range(2):
+                    v = clip(sub(x[i][j][k], batch[i][j]), h)
+                    wb = add(wb, v)
+                    sum2 = add(sum2, mul(v, v))
+                batch[i][j] = add(batch[i][j], div(wb, 2.0))
+        st["as"] = sqrt(div(sum2, divisor1))
+        return st["as"], as1 == st["as"], state(st["as"], [b for cells in batch for b in cells])
+
+    passes_until_end(state(st["as"], [b for cells in batch for b in cells]), pass1, None)
+    mse = mul(st["as"], st["as"])
+
+    # Stage 2: samples within sites.
+    labs = [median([batch[i][0], batch[i][1]]) for i in range(n)]
+    ws = [abs(sub(batch[i][j], labs[i])) for i in range(n) for j in range(2)]
+    st["as"] = mul(median(ws), MAD_TO_SD)
+    if st["as"] <= 0.0:
+        st["as"] = sqrt(div(classical["msb"], 2.0))
+    c2 = mul(C, sqrt(div(1.0, 2.0)))
+    divisor2 = mul(1.0, mul(float(n), BETA))
+
+    def pass2():
+        as1 = st["as"]
+        sum2 = 0.0
+        h = mul(c2, st["as"])
+        for i in range(n):
+            wl = 0.0
+            for j in range(2):
+                v = clip(sub(batch[i][j], labs[i]), h)
+                wl = add(wl, v)
+                sum2 = add(sum2, mul(v, v))
+            labs[i] = add(labs[i], div(wl, 2.0))
+        st["as"] = sqrt(div(sum2, divisor2))
+        return st["as"], as1 == st["as"], state(st["as"], labs)
+
+    passes_until_end(state(st["as"], labs), pass2, None)
+    msb = mul(mul(2.0, st["as"]), st["as"])
+
+    # Stage 3: sites.
+    st["am"] = median(labs)
+    ws = [abs(sub(l, st["am"])) for l in labs]
+    st["as"] = mul(median(ws), MAD_TO_SD)
+    if st["as"] <= 0.0:
+        st["as"] = sqrt(div(classical["msl"], 4.0))
+    c3 = mul(C, sqrt(div(float(n - 1), float(n))))
+    divisor3 = mul(BETA, float(n - 1))
+
+    def pass3():
+        as1 = st["as"]
+        sum1 = 0.0
+        sum2 = 0.0
+        h = mul(c3, st["as"])
+        for l in labs:
+            v = clip(sub(l, st["am"]), h)
+            sum1 = add(sum1, v)
+            sum2 = add(sum2, mul(v, v))
+        st["as"] = sqrt(div(sum2, divisor3))
+        st["am"] = add(st["am"], div(sum1, float(n)))
+        if div(abs(sub(st["as"], as1)), st["as"]) < TOLERANCE:
+            as1 = st["as"]
+        return st["as"], st["as"] == as1, state(st["as"], [st["am"]])
+
+    passes_until_end(state(st["as"], [st["am"]]), pass3, None)
+    msl = mul(2.0, mul(mul(st["as"], st["as"]), 2.0))
+
+    se = sqrt(mse)
+    sb = sqrt(div(clamp(sub(msb, mse)), 2.0))
+    sl = sqrt(div(clamp(sub(msl, msb)), 4.0))
+    sm = add(mul(se, se), mul(sb, sb))
+    sr = add(mul(se, se), add(mul(sl, sl), mul(sb, sb)))
+    smp = add(mul(100.0, div(mul(se, se), sr)), mul(div(mul(sb, sb), sr), 100.0))
+    return dict(am=st["am"], se=se, sb=sb, sl=sl, sm=sm, smo=sqrt(sm), sr=sr, smp=smp)
+
+
+def robust_fields(sites, cf):
+    """The value fields of records 18 to 28 and the shares of the percentage table."""
+    r = robust(sites, nested(sites, True))
+    share = lambda x: mul(div(mul(x, x), r["sr"]), 100.0)
+    rel = lambda root: div(mul(100.0, mul(cf, root)), r["am"])
+    sb, se, sl, am = r["sb"], r["se"], r["sl"], r["am"]
+    u = lambda: sqrt(add(mul(se, se), mul(sb, sb)))
+    records = {
+        18: [fixed(v, 15, 6) for v in (sl, sb, se, r["smo"])],
+        19: [fixed(v, 15, 7) for v in (mul(sl, sl), mul(sb, sb), mul(se, se), r["sm"])],
+        20: [fixed(v, 15, 6) for v in (share(sl), share(sb), share(se), r["smp"])],
+        21: [fixed(v, 15, 6) for v in (rel(sqrt(mul(sb, sb))), rel(sqrt(mul(se, se))),
+                                        rel(sqrt(add(mul(se, se), mul(sb, sb)))))],
+        22: [fixed(am, 15, 6)],
+        23: [fixed(sqrt(r["sr"]), 15, 6)],
+        24: [fixed(u(), 15, 6)],
+        25: [fixed(mul(cf, u()), 15, 6)],
+        26: [fixed(div(mul(u(), mul(100.0, cf)), am), 15, 6)],
+        27: [fixed(div(u(), ROOT2), 15, 6)],
+        28: [fixed(div(mul(div(u(), ROOT2), mul(100.0, cf)), am), 15, 6)],
+    }
+    table = [fixed(share(v), 9, 6) for v in (sl, sb, se)]
+    return records, table
+
+
 # --- comparison --------------------------------------------------------------------------
+
+REMOVED = set(b' !"#$%&()*+,-./:;<=>?@[\\]^_{|}')
+
+
+def stem_of(name):
+    return bytes(c for c in name if c not in REMOVED)[:20]
+
+
+def report_name(stem):
+    # A base name that Windows keeps for a device (AUX) gets an underscore.
+    return stem + (b"_X.TXT" if (stem + b"X").upper() == b"AUX" else b"X.TXT")
+
+
+def escape(name):
+    return "".join(chr(b) if 0x20 < b < 0x7F and b != 0x25 else "%%%02X" % b for b in name)
+
 
 def main():
     case = os.path.abspath(sys.argv[1])
@@ -296,6 +484,30 @@ def main():
             check(where + " record %d count" % r, len(fields), len(got))
             for k, (e, a) in enumerate(zip(fields, got)):
                 check(where + " record %d field %d" % (r, k + 1), e, a)
+        records_r, table = robust_fields(data[v], cf)
+        for r in (21, 25, 26, 28):
+            check(where + " record %d level" % r, True, fixed(cl, 5, 2).encode() in block[r - 1])
+        for r, fields in records_r.items():
+            cols = block[r - 1].split(b'"')[1:]
+            if r == 21:
+                cols = cols[1:]
+            got = [c.decode("ascii") for c in cols]
+            check(where + " record %d count" % r, len(fields), len(got))
+            for k, (e, a) in enumerate(zip(fields, got)):
+                check(where + " record %d field %d" % (r, k + 1), e, a)
+        # The variable's own files, unless a later variable with the same stem replaced them.
+        stem = stem_of(name)
+        if all(stem_of(later) != stem for later in names[v + 1:]):
+            files = os.path.join(case, "expected", "files")
+            own = open(os.path.join(files, escape(report_name(stem))), "rb").read()
+            check(where + " report file", b"\r\n".join(block[:28]) + b"\r\n", own)
+            heading = b'"' + bytes(c for c in shown if c not in b' "') + b'_RANOVA%","Variance"'
+            labels = [",\"%s\"" % w for w in ("Γεωχημική", "Δειγματοληπτική", "Αναλυτική")]
+            lines = [heading] + [(t + l).encode("cp1253") for t, l in zip(table, labels)]
+            got = open(os.path.join(files, escape(stem + b"P.DAT")), "rb").read().split(b"\r\n")
+            check(where + " percentage table records", 5, len(got))
+            for k, (e, a) in enumerate(zip(lines, got)):
+                check(where + " percentage table record %d" % (k + 1), e, a)
     print("%s: %d variables, %d fields compared, %d differences"
           % (os.path.basename(case), len(names), compared, differences))
     return 1 if differences else 0
