@@ -42,7 +42,8 @@ class ScratchDir : public ::testing::Test {
                              ("veldrim-" + std::to_string(random() % 1000000000u));
             if (std::filesystem::create_directory(candidate)) dir_ = candidate;
         }
-        ASSERT_FALSE(dir_.empty()) << "no fresh directory in " << std::filesystem::temp_directory_path();
+        ASSERT_FALSE(dir_.empty())
+            << "no fresh directory in " << std::filesystem::temp_directory_path();
         owner_ = true;
         set_dir_variable(dir_.string());
         // Open to everyone: the permission tests may run under another user id.

@@ -760,13 +760,19 @@ Row named_like(const char* title, const std::string& name, const std::string& da
 // data file named like the variable's report file in other capitals is that file. Linux keeps
 // them apart and the run goes on.
 Row greek_capitals_row() {
-    const std::string stem = "\xD6\xE5";            // capital phi, small epsilon
-    const std::string name = "\xD6\xC5" "X.TXT";    // capital phi, capital epsilon
+    const std::string stem = "\xD6\xE5";       // capital phi, small epsilon
+    const std::string name = "\xD6\xC5X.TXT";  // capital phi, capital epsilon
     const std::string data = three_sites(stem + ",Site,", 1);
     const char* title = "named like a report file in other Greek capitals";
     if (windows()) {
-        return Row{title, earlier_and(name, data), answers(name), 1, guard_stop(unusable_name("   1")),
-                   Err::none, "", earlier_and(name, data)};
+        return Row{title,
+                   earlier_and(name, data),
+                   answers(name),
+                   1,
+                   guard_stop(unusable_name("   1")),
+                   Err::none,
+                   "",
+                   earlier_and(name, data)};
     }
     return Row{title,
                earlier_and(name, data),

@@ -271,7 +271,9 @@ TEST(OutputFileNames, StemsDropBlanksAndPunctuationAndKeepOtherBytes) {
               "\xD6\xE5" "FeX.TXT\r\n\xD6\xE5" "FeP.DAT\r\nFe'X.TXT\r\nFe'P.DAT\r\n"
               "Au_X.TXT\r\nAuP.DAT\r\nConcentrationofZincpX.TXT\r\nConcentrationofZincpP.DAT\r\n");
     // On Windows the name's bytes are Windows-1253 letters on disk.
-    for (const char* name : {"CumgkgX.TXT", "Pb208P.DAT", "X.TXT", "P.DAT", "\xD6\xE5" "FeX.TXT",
+    for (const char* name : {"CumgkgX.TXT", "Pb208P.DAT", "X.TXT", "P.DAT",
+                             "\xD6\xE5"
+                             "FeX.TXT",
                              "Fe'X.TXT", "Au_X.TXT", "AuP.DAT", "ConcentrationofZincpX.TXT"})
         EXPECT_TRUE(dir.exists(name)) << name;
     // A name of more than 20 characters is cut to 20 in the work files.

@@ -34,7 +34,9 @@ TempFolder::~TempFolder() {
     fs::remove_all(path_, ec);
 }
 
-fs::path TempFolder::operator/(const std::string& name) const { return path_ / name_on_disk(name); }
+fs::path TempFolder::operator/(const std::string& name) const {
+    return path_ / name_on_disk(name);
+}
 
 void TempFolder::write(const std::string& name, const std::string& bytes) const {
     std::ofstream f(path_ / name_on_disk(name), std::ios::binary | std::ios::trunc);
@@ -142,7 +144,8 @@ std::string name_for_program(const std::string& disk_name) {
                     found = true;
                 }
             }
-            if (!found) ADD_FAILURE() << "a name on disk holds no Windows-1253 letter: " << disk_name;
+            if (!found)
+                ADD_FAILURE() << "a name on disk holds no Windows-1253 letter: " << disk_name;
         }
         out += letter;
         i += length;

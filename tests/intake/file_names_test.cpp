@@ -43,13 +43,20 @@ const StemCase kStemCases[] = {
     {"letter_case_stays", "cU pPM", "cUpPM"},
     {"control_bytes_stay", "C\tu\x01\x1F\x7F", "C\tu\x01\x1F\x7F"},
     {"nul_byte_stays", "P\0b"s, "P\0b"s},
-    {"windows_1253_bytes_stay", "\xD6\xE5 Fe", "\xD6\xE5" "Fe"},
+    {"windows_1253_bytes_stay", "\xD6\xE5 Fe",
+     "\xD6\xE5"
+     "Fe"},
     {"high_bytes_stay", "\x80\xA0\xFF.x", "\x80\xA0\xFFx"},
-    {"byte_order_mark_stays", "\xEF\xBB\xBF" "Cu", "\xEF\xBB\xBF" "Cu"},
+    {"byte_order_mark_stays",
+     "\xEF\xBB\xBF"
+     "Cu",
+     "\xEF\xBB\xBF"
+     "Cu"},
     {"exactly_twenty", "abcdefghij-klmnopqrst", "abcdefghijklmnopqrst"},
     // The first 20 kept characters; the removed ones do not count.
     {"cut_at_twenty_kept", "Copper concentration in stream", "Copperconcentrationi"},
-    {"cut_after_punctuation", "a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t.u.v", "abcdefghijklmnopqrst"},
+    {"cut_after_punctuation", "a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t.u.v",
+     "abcdefghijklmnopqrst"},
 };
 
 class Stems : public ::testing::TestWithParam<StemCase> {};
@@ -84,7 +91,13 @@ const NameCase kNameCases[] = {
     {"empty_stem", "", "X.TXT", "P.DAT"},
     {"twenty_characters", "Copperconcentrationi", "CopperconcentrationiX.TXT",
      "CopperconcentrationiP.DAT"},
-    {"windows_1253_bytes", "\xD6\xE5" "Fe", "\xD6\xE5" "FeX.TXT", "\xD6\xE5" "FeP.DAT"},
+    {"windows_1253_bytes",
+     "\xD6\xE5"
+     "Fe",
+     "\xD6\xE5"
+     "FeX.TXT",
+     "\xD6\xE5"
+     "FeP.DAT"},
     // Au with X is AUX, a device Windows reserves in any letter case, whatever follows the
     // dot; AuP is no device.
     {"gold", "Au", "Au_X.TXT", "AuP.DAT"},
@@ -133,7 +146,9 @@ TEST_F(FiletpCtl, HoldsTwoNamesPerVariableInHeaderOrder) {
               "CumgkgX.TXT\r\nCumgkgP.DAT\r\n"
               "Pb208X.TXT\r\nPb208P.DAT\r\n"
               "X.TXT\r\nP.DAT\r\n"
-              "\xD6\xE5" "FeX.TXT\r\n\xD6\xE5" "FeP.DAT\r\n"
+              "\xD6\xE5"
+              "FeX.TXT\r\n\xD6\xE5"
+              "FeP.DAT\r\n"
               "Au_X.TXT\r\nAuP.DAT\r\n"
               "CopperconcentrationiX.TXT\r\nCopperconcentrationiP.DAT\r\n");
 }

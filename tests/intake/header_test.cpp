@@ -33,7 +33,11 @@ const HeaderCase kHeaderCases[] = {
     {"four_commas", "Cu,Pb,Zn,Site,\n", {3, 6, 9, 14}, {"Cu", "Pb", "Zn", "Site"}, 0},
     // Without its last comma the third name heads the codes and Site is ignored.
     {"no_last_comma", "Cu,Pb,Zn,Site\n", {3, 6, 9}, {"Cu", "Pb", "Zn"}, 0},
-    {"crlf_line_end", "Cu,Pb,Zn,Site,\r\n1 2 3 1\r\n", {3, 6, 9, 14}, {"Cu", "Pb", "Zn", "Site"}, 1},
+    {"crlf_line_end",
+     "Cu,Pb,Zn,Site,\r\n1 2 3 1\r\n",
+     {3, 6, 9, 14},
+     {"Cu", "Pb", "Zn", "Site"},
+     1},
     {"no_line_end", "Cu,Site,", {3, 8}, {"Cu", "Site"}, 0},
     {"empty_names", ",,Cu,\n", {1, 2, 5}, {"", "", "Cu"}, 0},
     // Blanks, double quotes, TABs and bytes from 0x80 up belong to the names; a comma between
@@ -43,7 +47,14 @@ const HeaderCase kHeaderCases[] = {
      {5, 11, 16, 21},
      {" \"Cu", " Pb\" ", "\tZn\xD6", "Site"},
      0},
-    {"byte_order_mark", "\xEF\xBB\xBF" "Cu,Site,\n", {6, 11}, {"\xEF\xBB\xBF" "Cu", "Site"}, 0},
+    {"byte_order_mark",
+     "\xEF\xBB\xBF"
+     "Cu,Site,\n",
+     {6, 11},
+     {"\xEF\xBB\xBF"
+      "Cu",
+      "Site"},
+     0},
     {"text_after_last_comma_ignored", "Cu,Site,anything else\n", {3, 8}, {"Cu", "Site"}, 0},
     // Commas behind position 10501 do not exist for the program, and neither does the rest of
     // the line: the next record is the first data line.

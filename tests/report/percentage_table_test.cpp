@@ -2,6 +2,8 @@
 
 #include "report/percentage_table.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +12,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "anova/figures.hpp"
 #include "app/stream.hpp"

@@ -2,9 +2,8 @@
 // file interface, OEM code page 737 for the console. The suite runs them so (Wine with a Greek
 // locale); elsewhere its cases on Greek file names would prove nothing.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 
