@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks to build and test the programs: the Linux builds
 # (g++ with multilib), the fuzz build (clang with its runtime), the Windows cross builds
-# (MinGW-w64) and Wine to run them. SETUP_MINIMAL=1 installs only what the Linux build needs.
+# (MinGW-w64) and Wine to run them, with the Greek locale that Wine takes its code pages from.
+# SETUP_MINIMAL=1 installs only what the Linux build needs.
 set -euo pipefail
 
 packages=(cmake make g++ g++-multilib googletest)
 if [ "${SETUP_MINIMAL:-0}" != 1 ]; then
-  packages+=(locales clang libclang-rt-14-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386)
+  packages+=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386
+    locales)
 fi
 
 sudo=""
@@ -25,7 +27,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 fi
 
-# Wine runs the Windows programs in a Greek locale: ANSI code page 1253, OEM code page 737.
-if [ "${SETUP_MINIMAL:-0}" != 1 ] && ! locale -a | grep -qix 'el_GR\.utf-\?8'; then
+# Wine takes its locale, and so its ANSI and OEM code pages (1253 and 737 for Greek), from the
+# Linux locale, which has to exist for that.
+if [ "${SETUP_MINIMAL:-0}" != 1 ] && ! locale -a 2>/dev/null | grep -qix 'el_GR\.utf-\?8'; then
+  echo "generating the locale el_GR.UTF-8"
   $sudo localedef -i el_GR -f UTF-8 el_GR.UTF-8
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds veldrim64 (optimised, and a debug build with AddressSanitizer and UndefinedBehaviorSanitizer)
 # and veldrim32 for Linux and runs the whole test suite against each of them; cross-builds
-# veldrim64.exe and veldrim32.exe and runs the end-to-end suite against them under Wine; then runs
-# each fuzz target for a bounded time (FUZZ_SECONDS, default 60).
+# veldrim64.exe and veldrim32.exe with their unit tests and runs those and the end-to-end suite
+# under Wine as a Greek Windows; then runs each fuzz target for a bounded time (FUZZ_SECONDS,
+# default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +27,25 @@ class ScratchDir : public ::testing::Test {
   protected:
     void SetUp() override {
         old_cwd_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "veldrim-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        // A death test on Windows starts the test program anew, which runs SetUp again: that
+        // child works in its parent's directory, and leaves it to the parent.
+        const char* parent = std::getenv(kDirVariable);
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty() && parent != nullptr) {
+            dir_ = parent;
+            std::filesystem::current_path(dir_);
+            return;
+        }
+        std::random_device seed;
+        std::mt19937 random(seed());
+        for (int tries = 0; dir_.empty() && tries < 100; ++tries) {
+            auto candidate = std::filesystem::temp_directory_path() /
+                             ("veldrim-" + std::to_string(random() % 1000000000u));
+            if (std::filesystem::create_directory(candidate)) dir_ = candidate;
+        }
+        ASSERT_FALSE(dir_.empty())
+            << "no fresh directory in " << std::filesystem::temp_directory_path();
+        owner_ = true;
+        set_dir_variable(dir_.string());
         // Open to everyone: the permission tests may run under another user id.
         std::filesystem::permissions(dir_, std::filesystem::perms::all);
         std::filesystem::current_path(dir_);
@@ -35,7 +54,13 @@ class ScratchDir : public ::testing::Test {
     void TearDown() override {
         streams_.clear();
         std::filesystem::current_path(old_cwd_);
+        if (!owner_) return;
+        set_dir_variable("");
         std::error_code ignored;
+        // Files a test made read-only must go too (Windows refuses to delete them).
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ignored))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(dir_, ignored);
     }
 
@@ -65,10 +90,27 @@ class ScratchDir : public ::testing::Test {
     }
 
   private:
+    static constexpr const char* kDirVariable = "VELDRIM_SCRATCH_DIR";
+
+    static void set_dir_variable(const std::string& value) {
+#ifdef _WIN32
+        ::_putenv_s(kDirVariable, value.c_str());
+#else
+        if (value.empty()) {
+            ::unsetenv(kDirVariable);
+        } else {
+            ::setenv(kDirVariable, value.c_str(), 1);
+        }
+#endif
+    }
+
     std::filesystem::path old_cwd_;
     std::filesystem::path dir_;
+    bool owner_ = false;
     std::vector<std::unique_ptr<Stream>> streams_;
 };
+
+#ifndef _WIN32
 
 // File permissions mean nothing to root: while this lives, the process acts as an ordinary user.
 class Unprivileged {
@@ -91,5 +133,6 @@ class Unprivileged {
   private:
     bool active_ = false;
 };
+#endif
 
 }  // namespace veldrim::app::test_support

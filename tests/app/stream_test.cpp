@@ -3,8 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +26,28 @@ namespace {
 
 using namespace std::string_literals;
 using test_support::ScratchDir;
+
+#ifdef _WIN32
+// Windows keeps one permission, the read-only attribute, which binds every user; but Wine takes
+// it from the Unix permission bits, which mean nothing to root.
+constexpr int kBinary = O_BINARY;
+class Unprivileged {
+  public:
+    bool in_force() const {
+        const char* probe = "read-only.probe";
+        std::ofstream(probe).put('x');
+        ::chmod(probe, 0444);
+        int fd = ::open(probe, O_WRONLY | O_BINARY);
+        if (fd >= 0) ::close(fd);
+        ::chmod(probe, 0666);
+        std::filesystem::remove(probe);
+        return fd < 0;
+    }
+};
+#else
+constexpr int kBinary = 0;
 using test_support::Unprivileged;
+#endif
 
 class RecordEnds : public ScratchDir {};
 class OpeningRules : public ScratchDir {};
@@ -53,7 +81,8 @@ TEST_F(RecordEnds, EveryRecordWrittenEndsWithCrLfAndNothingElse) {
 TEST_F(RecordEnds, TheConsoleReceivesTheSameBytes) {
     EXPECT_EXIT(
         {
-            int fd = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            // The program's console is in binary mode, as the program's own start sets it.
+            int fd = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC | kBinary, 0666);
             if (fd < 0 || ::dup2(fd, 1) < 0) std::_Exit(9);
             console_out().write_record("0123456789");
             console_out().write_record(Record().free_text(std::string(11, ' ')).view());
@@ -161,6 +190,10 @@ TEST_F(OpeningRules, AReadOnlyFileIsReadAndWritingToItFails) {
 }
 
 TEST_F(OpeningRules, AWriteOnlyFileIsWrittenAndReadingItFails) {
+#ifdef _WIN32
+    GTEST_SKIP() << "permission bits on Windows are only the read-only attribute: no file is "
+                    "write-only";
+#endif
     write_file("wo.txt", "old\r\n");
     ASSERT_EQ(::chmod("wo.txt", 0222), 0);
     {
@@ -180,9 +213,14 @@ TEST_F(OpeningRules, AFileThatCannotBeOpenedEndsTheRun) {
     EXPECT_EXIT(Stream().open(""), ::testing::ExitedWithCode(2), "");
     EXPECT_EXIT(Stream().open("no-such-dir/f.txt"), ::testing::ExitedWithCode(2),
                 "no-such-dir/f\\.txt");
+#ifdef _WIN32
+    GTEST_SKIP() << "permission bits on Windows are only the read-only attribute: a file "
+                    "without them is still read";
+#else
     Unprivileged as_user;
     if (!as_user.in_force()) GTEST_SKIP() << "permission bits are not in force";
     EXPECT_EXIT(Stream().open("none.txt"), ::testing::ExitedWithCode(2), "none\\.txt");
+#endif
 }
 
 // --- failures and what they leave ----------------------------------------------------------
@@ -223,6 +261,9 @@ TEST_F(FailureConvention, AStreamThatGoesAwayOpenKeepsItsRecords) {
 }
 
 TEST_F(FailureConvention, ARefusedWriteEndsTheRun) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device like /dev/full that refuses every write";
+#endif
     if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     EXPECT_EXIT(
         {
@@ -253,10 +294,17 @@ TEST_F(StreamPosition, RewindReadsTheFileAgainFromItsStart) {
 TEST_F(StreamPosition, IdentityTellsWhetherTwoNamesAreOneFile) {
     write_file("a.txt", "");
     write_file("b.txt", "");
+    std::filesystem::create_hard_link("a.txt", "hard.txt");
+#ifdef _WIN32
+    const char* other_name = "A.TXT";  // the file system ignores letter case
+#else
     ASSERT_EQ(::symlink("a.txt", "link.txt"), 0);
+    const char* other_name = "./link.txt";
+#endif
     Stream& a = open("a.txt");
     EXPECT_EQ(identity_of_path("a.txt"), a.identity());
-    EXPECT_EQ(identity_of_path("./link.txt"), a.identity());
+    EXPECT_EQ(identity_of_path(other_name), a.identity());
+    EXPECT_EQ(identity_of_path("hard.txt"), a.identity());
     EXPECT_NE(identity_of_path("b.txt"), a.identity());
     EXPECT_FALSE(identity_of_path("missing.txt").has_value());
     EXPECT_FALSE(exists("missing.txt"));  // asking creates nothing

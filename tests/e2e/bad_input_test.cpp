@@ -301,9 +301,6 @@ struct Row {
     std::vector<Block> blocks = {};
     Lock lock = Lock::none;
     std::function<void(const TempFolder&)> more = nullptr;
-    // Names with bytes from 0x80 up: on Windows the disk shows them in the system's code page
-    // (the intake tests check that case there).
-    bool names_as_bytes = false;
     friend void PrintTo(const Row& r, std::ostream* os) { *os << r.title; }
 };
 
@@ -336,7 +333,6 @@ class BadInput : public ::testing::TestWithParam<Row> {};
 
 TEST_P(BadInput, EndsAsExpectedAndLosesNothing) {
     const Row& c = GetParam();
-    if (c.names_as_bytes && windows()) GTEST_SKIP() << "file names in the system's code page";
     TempFolder dir;
     for (const auto& [name, bytes] : c.before) dir.write(name, bytes.value_or(""));
     Immutable lock(c.lock == Lock::folder ? dir.path() : dir / kData);
@@ -725,10 +721,7 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             after_run(kData, kBom, filetp({kBomName + "X.TXT", kBomName + "P.DAT"}),
                       {kBomName + "X.TXT", kBomName + "P.DAT"}),
-            {block(kBomName, three_site_classical())},
-            Lock::none,
-            nullptr,
-            true},
+            {block(kBomName, three_site_classical())}},
         Row{"stem Au",
             earlier_and(kData, kAu),
             answers(kData),
@@ -763,6 +756,36 @@ Row named_like(const char* title, const std::string& name, const std::string& da
                "",    earlier_and(name, data)};
 }
 
+// A Greek Windows ignores the letter case of Greek letters as it does for Latin ones: there a
+// data file named like the variable's report file in other capitals is that file. Linux keeps
+// them apart and the run goes on.
+Row greek_capitals_row() {
+    const std::string stem = "\xD6\xE5";       // capital phi, small epsilon
+    const std::string name = "\xD6\xC5X.TXT";  // capital phi, capital epsilon
+    const std::string data = three_sites(stem + ",Site,", 1);
+    const char* title = "named like a report file in other Greek capitals";
+    if (windows()) {
+        return Row{title,
+                   earlier_and(name, data),
+                   answers(name),
+                   1,
+                   guard_stop(unusable_name("   1")),
+                   Err::none,
+                   "",
+                   earlier_and(name, data)};
+    }
+    return Row{title,
+               earlier_and(name, data),
+               answers(name),
+               0,
+               console::through_counts("   3", "   1"),
+               Err::none,
+               "",
+               after_run(name, data, filetp({stem + "X.TXT", stem + "P.DAT"}),
+                         {stem + "X.TXT", stem + "P.DAT"}),
+               {block(stem, three_site_classical())}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     DataFileName, BadInput,
     ::testing::Values(named_like("named FILETP.CTL", "FILETP.CTL", kCu, clash_stop()),
@@ -772,7 +795,8 @@ INSTANTIATE_TEST_SUITE_P(
                       named_like("named like a report file", "CuX.TXT", kPbCu,
                                  guard_stop(unusable_name("   2"))),
                       named_like("named like a percentage table", "CuP.DAT", kPbCu,
-                                 guard_stop(unusable_name("   2")))),
+                                 guard_stop(unusable_name("   2"))),
+                      greek_capitals_row()),
     title_of);
 
 // --- Files that cannot be read or written -----------------------------------------------------

@@ -270,20 +270,12 @@ TEST(OutputFileNames, StemsDropBlanksAndPunctuationAndKeepOtherBytes) {
               "CumgkgX.TXT\r\nCumgkgP.DAT\r\nPb208X.TXT\r\nPb208P.DAT\r\nX.TXT\r\nP.DAT\r\n"
               "\xD6\xE5" "FeX.TXT\r\n\xD6\xE5" "FeP.DAT\r\nFe'X.TXT\r\nFe'P.DAT\r\n"
               "Au_X.TXT\r\nAuP.DAT\r\nConcentrationofZincpX.TXT\r\nConcentrationofZincpP.DAT\r\n");
-    for (const char* name : {"CumgkgX.TXT", "Pb208P.DAT", "X.TXT", "P.DAT", "Fe'X.TXT", "Au_X.TXT",
-                             "AuP.DAT", "ConcentrationofZincpX.TXT"})
+    // On Windows the name's bytes are Windows-1253 letters on disk.
+    for (const char* name : {"CumgkgX.TXT", "Pb208P.DAT", "X.TXT", "P.DAT",
+                             "\xD6\xE5"
+                             "FeX.TXT",
+                             "Fe'X.TXT", "Au_X.TXT", "AuP.DAT", "ConcentrationofZincpX.TXT"})
         EXPECT_TRUE(dir.exists(name)) << name;
-    if (runs_on_windows()) {
-        // The bytes go to the 8-bit file interface, which reads them in the system's code page;
-        // the name on disk is then that code page's letters.
-        std::vector<std::string> names = dir.files();
-        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& n) {
-            return n.size() > 7 && n.compare(n.size() - 7, 7, "FeX.TXT") == 0 &&
-                   static_cast<unsigned char>(n[0]) >= 0x80;
-        }));
-    } else {
-        EXPECT_TRUE(dir.exists("\xD6\xE5" "FeX.TXT"));
-    }
     // A name of more than 20 characters is cut to 20 in the work files.
     std::vector<std::string> anov = records(dir.read("ANOV.TXT"));
     ASSERT_EQ(anov.size(), 7u * 3u);

@@ -34,13 +34,17 @@ TempFolder::~TempFolder() {
     fs::remove_all(path_, ec);
 }
 
+fs::path TempFolder::operator/(const std::string& name) const {
+    return path_ / name_on_disk(name);
+}
+
 void TempFolder::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream f(path_ / name, std::ios::binary | std::ios::trunc);
+    std::ofstream f(path_ / name_on_disk(name), std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string TempFolder::read(const std::string& name) const {
-    std::ifstream f(path_ / name, std::ios::binary);
+    std::ifstream f(path_ / name_on_disk(name), std::ios::binary);
     if (!f) {
         ADD_FAILURE() << "missing file " << name;
         return {};
@@ -48,12 +52,15 @@ std::string TempFolder::read(const std::string& name) const {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-bool TempFolder::exists(const std::string& name) const { return fs::exists(path_ / name); }
+bool TempFolder::exists(const std::string& name) const {
+    return fs::exists(path_ / name_on_disk(name));
+}
 
 std::vector<std::string> TempFolder::files() const {
     std::vector<std::string> names;
     for (auto& entry : fs::directory_iterator(path_))
-        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+        if (entry.is_regular_file())
+            names.push_back(name_for_program(entry.path().filename().string()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -67,6 +74,84 @@ const std::string& program_path() {
 }
 
 bool runs_on_windows() { return std::getenv("VELDRIM_RUNNER") != nullptr; }
+
+namespace {
+
+// The letters of Windows-1253 from 0x80 up; 0 where the code page has none.
+constexpr char16_t kCp1253[128] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0,      0x2030, 0,      0x2039, 0,      0,      0,      0,       // 0x88
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0,      0x2122, 0,      0x203A, 0,      0,      0,      0,       // 0x98
+    0x00A0, 0x0385, 0x0386, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,  // 0xA0
+    0x00A8, 0x00A9, 0,      0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x2015,  // 0xA8
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x0384, 0x00B5, 0x00B6, 0x00B7,  // 0xB0
+    0x0388, 0x0389, 0x038A, 0x00BB, 0x038C, 0x00BD, 0x038E, 0x038F,  // 0xB8
+    0x0390, 0x0391, 0x0392, 0x0393, 0x0394, 0x0395, 0x0396, 0x0397,  // 0xC0
+    0x0398, 0x0399, 0x039A, 0x039B, 0x039C, 0x039D, 0x039E, 0x039F,  // 0xC8
+    0x03A0, 0x03A1, 0,      0x03A3, 0x03A4, 0x03A5, 0x03A6, 0x03A7,  // 0xD0
+    0x03A8, 0x03A9, 0x03AA, 0x03AB, 0x03AC, 0x03AD, 0x03AE, 0x03AF,  // 0xD8
+    0x03B0, 0x03B1, 0x03B2, 0x03B3, 0x03B4, 0x03B5, 0x03B6, 0x03B7,  // 0xE0
+    0x03B8, 0x03B9, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BE, 0x03BF,  // 0xE8
+    0x03C0, 0x03C1, 0x03C2, 0x03C3, 0x03C4, 0x03C5, 0x03C6, 0x03C7,  // 0xF0
+    0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0,       // 0xF8
+};
+
+void append_utf8(std::string& out, char16_t c) {
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+}  // namespace
+
+std::string name_on_disk(const std::string& program_bytes) {
+    if (!runs_on_windows()) return program_bytes;
+    std::string out;
+    for (char ch : program_bytes) {
+        auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            out += ch;
+        } else if (char16_t c = kCp1253[b - 0x80]; c != 0) {
+            append_utf8(out, c);
+        } else {
+            ADD_FAILURE() << "byte " << int{b} << " is no letter of Windows-1253";
+        }
+    }
+    return out;
+}
+
+std::string name_for_program(const std::string& disk_name) {
+    if (!runs_on_windows()) return disk_name;
+    std::string out;
+    for (std::size_t i = 0; i < disk_name.size();) {
+        std::size_t length = 1;
+        std::string letter = disk_name.substr(i, 1);
+        auto lead = static_cast<unsigned char>(disk_name[i]);
+        if (lead >= 0x80) {
+            length = lead >= 0xE0 ? 3 : 2;
+            letter = disk_name.substr(i, length);
+            bool found = false;
+            for (int b = 0; b < 128 && !found; ++b) {
+                std::string encoded;
+                if (kCp1253[b] != 0) append_utf8(encoded, kCp1253[b]);
+                if (!encoded.empty() && encoded == letter) {
+                    letter = std::string(1, static_cast<char>(0x80 + b));
+                    found = true;
+                }
+            }
+            if (!found)
+                ADD_FAILURE() << "a name on disk holds no Windows-1253 letter: " << disk_name;
+        }
+        out += letter;
+        i += length;
+    }
+    return out;
+}
 
 int start_in_folder(const TempFolder& folder, int in, int out, int err,
                     std::initializer_list<int> close_in_child,

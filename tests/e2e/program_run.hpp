@@ -18,7 +18,8 @@ struct RunResult {
     std::string err;       // standard error bytes
 };
 
-// A fresh temporary folder, removed again with the object.
+// A fresh temporary folder, removed again with the object. Its file names are the bytes the
+// program gives the file system (see name_on_disk).
 class TempFolder {
 public:
     TempFolder();
@@ -27,7 +28,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::filesystem::path operator/(const std::string& name) const;
 
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
@@ -43,6 +44,11 @@ private:
 // VELDRIM_RUNNER set (wine) it is started through that runner, a Windows build under Wine.
 const std::string& program_path();
 bool runs_on_windows();
+
+// The program hands file names to the file system as bytes. Linux keeps them; a Greek Windows
+// reads them as Windows-1253 letters, which Wine keeps on the Linux disk in UTF-8.
+std::string name_on_disk(const std::string& program_bytes);
+std::string name_for_program(const std::string& disk_name);
 
 // Starts `command` (the program under test when empty) in `folder` with the given descriptors
 // as its standard streams; `close_in_child` are descriptors the child must not keep (the other

@@ -2,16 +2,16 @@
 
 #include "report/percentage_table.hpp"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "anova/figures.hpp"
 #include "app/stream.hpp"
@@ -30,6 +30,30 @@ Field field_of(const std::string& name) {
     return f;
 }
 
+// A fresh folder for one table, removed with the object.
+class TableFolder {
+  public:
+    TableFolder() {
+        std::mt19937 random(std::random_device{}());
+        for (int tries = 0; path_.empty() && tries < 100; ++tries) {
+            auto candidate = std::filesystem::temp_directory_path() /
+                             ("veldrim-table-" + std::to_string(random() % 1000000000u));
+            if (std::filesystem::create_directory(candidate)) path_ = candidate;
+        }
+        if (path_.empty()) ADD_FAILURE() << "no fresh folder";
+    }
+    ~TableFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TableFolder(const TableFolder&) = delete;
+    TableFolder& operator=(const TableFolder&) = delete;
+    std::string operator/(const char* name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
 std::string heading_of(const std::string& name) {
     HeadingText h;
     build_heading_text(field_of(name).chars, h);
@@ -46,9 +70,8 @@ TEST(PercentageTable, HeadingKeepsEverythingButBlanksAndDoubleQuotes) {
 }
 
 TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
-    char dir_template[] = "/tmp/veldrim-table-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir_template), nullptr);
-    const std::string path = std::string(dir_template) + "/CuP.DAT";
+    TableFolder dir;
+    const std::string path = dir / "CuP.DAT";
     {
         app::Stream table;
         table.open(path);
@@ -72,14 +95,11 @@ TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
         0xF5, 0xF4, 0xE9, 0xEA, 0xDE, 0x22, 0x0D, 0x0A};
     EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(expected), sizeof expected));
     EXPECT_EQ(bytes.size(), 100u);
-    std::remove(path.c_str());
-    ::rmdir(dir_template);
 }
 
 TEST(PercentageTable, ShareOfAHundredShowsAsterisksAndZeroSharesABlank) {
-    char dir_template[] = "/tmp/veldrim-table-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir_template), nullptr);
-    const std::string path = std::string(dir_template) + "/P.DAT";
+    TableFolder dir;
+    const std::string path = dir / "P.DAT";
     {
         app::Stream table;
         table.open(path);
@@ -96,8 +116,6 @@ TEST(PercentageTable, ShareOfAHundredShowsAsterisksAndZeroSharesABlank) {
     EXPECT_EQ(bytes.substr(0, 23), "\"_RANOVA%\",\"Variance\"\r\n");
     EXPECT_EQ(bytes.substr(23, 9), "*********");
     EXPECT_EQ(bytes.substr(23 + 23, 9), " 0.000000");
-    std::remove(path.c_str());
-    ::rmdir(dir_template);
 }
 
 }  // namespace
