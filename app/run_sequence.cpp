@@ -66,12 +66,12 @@ void veldrim4a_gr() {
     // The intake pass.
     run.data_file.open(without_trailing_blanks(std::string_view(answers.afile, sizeof answers.afile)));
     intake::check_data_file_is_no_run_file(run.data_file);
-    intake::read_header_line(run.data_file, run.af1);
+    const bool header_longer = intake::read_header_line(run.data_file, run.af1);
     const int ncol = intake::count_commas(run.af1) - 1;
     const int isam = intake::count_records(run.data_file);
     if (isam % 4 != 0) intake::record_count_stop();
     const int nsample = isam / 4;
-    intake::check_intake(run.af1, nsample, run.data_file);
+    intake::check_intake(run.af1, header_longer, nsample, run.data_file);
     const int nd = intake::kMaxSites;
     const int md = intake::kMaxColumns;
     run.data_file.rewind();

@@ -451,6 +451,8 @@ struct FixedReadCase {
     std::string input;
     int n;
     std::vector<std::string> records;  // every read until the end of the file
+    std::vector<bool> longer = {};     // per read, when given: more than n characters stood
+                                       // before the record end
 };
 
 std::ostream& operator<<(std::ostream& o, const FixedReadCase& c) {
@@ -463,11 +465,18 @@ TEST_P(FixedRead, TakesTheFirstCharactersOfEachRecord) {
     const FixedReadCase& c = GetParam();
     Stream& s = stream_on("in.txt", c.input);
     std::vector<std::string> got;
+    std::vector<bool> longer;
     std::string buf(static_cast<std::size_t>(c.n), '#');
-    while (got.size() <= c.records.size() && read_fixed_or_end(s, buf.data(), c.n))
+    bool more = false;
+    while (got.size() <= c.records.size() && read_fixed_or_end(s, buf.data(), c.n, &more)) {
         got.push_back(buf);
+        longer.push_back(more);
+    }
     ASSERT_EQ(got.size(), c.records.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], c.records[i]) << "record " << i;
+    if (!c.longer.empty()) {
+        EXPECT_EQ(longer, c.longer);
+    }
 }
 
 const std::string k30 = "abcdefghijklmnopqrstuvwxyz0123";
@@ -477,18 +486,23 @@ const std::string kLongRecord = std::string(65535, 'x');  // its CR and LF strad
 INSTANTIATE_TEST_SUITE_P(
     Cases, FixedRead,
     ::testing::Values(
-        FixedReadCase{"ShortRecordPadded", "Cu\r\n", 18, {"Cu" + std::string(16, ' ')}},
+        FixedReadCase{"ShortRecordPadded", "Cu\r\n", 18, {"Cu" + std::string(16, ' ')}, {false}},
         FixedReadCase{"LongRecordCut",
                       k30 + "\r\nNEXT\r\n",
                       18,
-                      {k30.substr(0, 18), "NEXT" + std::string(14, ' ')}},
+                      {k30.substr(0, 18), "NEXT" + std::string(14, ' ')},
+                      {true, false}},
         FixedReadCase{"LoneCrFirstEndsTheRecord", "\rAB\r\n", 1, {" ", "A"}},
-        FixedReadCase{"LoneCrAfterTheTakenPartIsSkipped", "X1\r2\r\nY\r\n", 1, {"X", "Y"}},
+        FixedReadCase{"LoneCrAfterTheTakenPartIsSkipped", "X1\r2\r\nY\r\n", 1, {"X", "Y"},
+                      {true, false}},
         FixedReadCase{"LoneCrInsideEndsTheRecord", "ab\rcd\n", 5, {"ab   ", "cd   "}},
         FixedReadCase{"LoneCrThenCrLf", "ab\r\r\ncd", 5, {"ab   ", "     ", "cd   "}},
         FixedReadCase{"LfAloneEndsARecord", "\n\r\nz\n", 2, {"  ", "  ", "z "}},
-        FixedReadCase{"ExactlyNThenCrLf", "abc\r\ndef", 3, {"abc", "def"}},
-        FixedReadCase{"ExactlyNThenLoneCr", "abc\rdef\r\nG", 3, {"abc", "G  "}},
+        FixedReadCase{"ExactlyNThenCrLf", "abc\r\ndef", 3, {"abc", "def"}, {false, false}},
+        FixedReadCase{"ExactlyNThenLf", "abc\nde", 3, {"abc", "de "}, {false, false}},
+        // The record end is LF or CR LF: a lone CR behind the taken part is a character more.
+        FixedReadCase{"ExactlyNThenLoneCr", "abc\rdef\r\nG", 3, {"abc", "G  "}, {true, false}},
+        FixedReadCase{"ExactlyNThenCrAtTheEnd", "abc\r", 3, {"abc"}, {true}},
         FixedReadCase{"TabAndEveryByteAreCharacters",
                       "a\tb\r\n\x80\xff\0z\r\n"s,
                       4,
@@ -499,7 +513,13 @@ INSTANTIATE_TEST_SUITE_P(
         FixedReadCase{"HeaderLine",
                       kHeader + "\r\nNEXT",
                       10501,
-                      {kHeader.substr(0, 10501), "NEXT" + std::string(10497, ' ')}},
+                      {kHeader.substr(0, 10501), "NEXT" + std::string(10497, ' ')},
+                      {true, false}},
+        FixedReadCase{"RecordOfExactlyNAcrossTheBuffer",
+                      kLongRecord + "\r\nZ",
+                      65535,
+                      {kLongRecord, "Z" + std::string(65534, ' ')},
+                      {false, false}},
         FixedReadCase{
             "CrLfAcrossTheBuffer",
             kLongRecord + "\r\nZ",

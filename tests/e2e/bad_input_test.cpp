@@ -829,5 +829,53 @@ INSTANTIATE_TEST_SUITE_P(
             Lock::folder}),
     title_of);
 
+// --- Edges: an over-long header ----------------------------------
+
+std::string with_crlf(const std::string& text) {
+    std::string out;
+    for (char ch : text) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return out;
+}
+
+// Cu and the site-code column, then text behind the last comma up to `length` characters.
+std::string header_of_length(std::size_t length) {
+    return "Cu,Site," + std::string(length - 8, 'x');
+}
+
+// Cut at 10501 characters, each of these headers would still look whole: two commas, or 256.
+const std::string kHeader10501 = with_crlf(three_sites(header_of_length(10501), 1));
+const std::string kHeader10502 = three_sites(header_of_length(10502), 1);
+
+std::string forty_character_names(int count) {
+    std::string header;
+    for (int k = 1; k <= count; ++k) {
+        std::string name = "Element " + std::to_string(k);
+        header += name + std::string(40 - name.size(), '.') + ",";
+    }
+    return header + "Site,";
+}
+const std::string kHeader300Names = three_sites(forty_character_names(300), 300);
+
+const std::string kLongHeader = "Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΤΟ ΠΟΛΥ 10501 ΧΑΡΑΚΤΗΡΕΣ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BadInput,
+    ::testing::Values(
+        Row{"header of exactly 10501 characters and CR LF",
+            earlier_and(kData, kHeader10501),
+            answers(kData),
+            0,
+            console::through_counts("   3", "   1"),
+            Err::none,
+            "",
+            after_run(kData, kHeader10501, filetp({"CuX.TXT", "CuP.DAT"}), {"CuX.TXT", "CuP.DAT"}),
+            {block("Cu", three_site_classical())}},
+        Row{"header of 10502 characters", earlier_and(kData, kHeader10502), answers(kData), 1,
+            guard_stop(kLongHeader), Err::none, "", earlier_and(kData, kHeader10502)},
+        Row{"header of 300 names of 40 characters", earlier_and(kData, kHeader300Names),
+            answers(kData), 1, guard_stop(kLongHeader), Err::none, "",
+            earlier_and(kData, kHeader300Names)}),
+    title_of);
+
 }  // namespace
 }  // namespace veldrim::test
