@@ -314,6 +314,7 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
             if (repeat == 0) unreadable(" has a repeat count of 0");
             number = text.substr(star + 1);
         }
+        if (repeat > n - i) outcome.repeat_beyond = true;
         int copies = static_cast<int>(std::min<long long>(repeat, n - i));
         if (!number.empty()) {
             std::optional<float> v = parse_number(number);

@@ -22,6 +22,7 @@ struct FreeReadOutcome {
     bool slash = false;         // a slash ended the read
     bool tail_clean = true;     // after the last value only blank space, or one comma and blank
                                 // space, stood on its record
+    bool repeat_beyond = false;  // a repeat count stood for more values than the read had left
 };
 
 // Free-format read of n reals, across as many records as needed, then the rest of the record is

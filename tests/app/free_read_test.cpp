@@ -180,6 +180,7 @@ struct FreeCase {
     bool slash;
     bool tail_clean;
     const char* next;  // the record the stream stands at afterwards
+    bool repeat_beyond = false;
 };
 
 std::ostream& operator<<(std::ostream& o, const FreeCase& c) {
@@ -204,6 +205,7 @@ TEST_P(FreeRead, AssignsInOrderAndConsumesWholeRecords) {
     if (!c.slash) {
         EXPECT_EQ(out.tail_clean, c.tail_clean);
     }
+    EXPECT_EQ(out.repeat_beyond, c.repeat_beyond);
     EXPECT_EQ(next_record(s), c.next);
 }
 
@@ -244,11 +246,22 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  false,
                  true,
-                 "NEXT"},
+                 "NEXT",
+                 true},
         FreeCase{
             "RepeatedNullThenSeparator", "2*,5,6\r\nNEXT", 4, {_, _, 5, 6}, 4, false, true, "NEXT"},
         FreeCase{
             "RepeatedValue", "3*1.5 9\r\nNEXT", 4, {1.5f, 1.5f, 1.5f, 9}, 4, false, true, "NEXT"},
+        FreeCase{"RepeatOfTheOneValueWanted", "1*2\r\nNEXT", 1, {2, _, _, _}, 1, false, true, "NEXT"},
+        FreeCase{"RepeatOfTwoWhereOneIsWanted",
+                 "2*5\r\nNEXT",
+                 1,
+                 {5, _, _, _},
+                 1,
+                 false,
+                 true,
+                 "NEXT",
+                 true},
         FreeCase{"RepeatFarBeyondTheValuesWanted",
                  "1000000000*5 6\r\nNEXT",
                  4,
@@ -256,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  false,
                  false,
-                 "NEXT"},
+                 "NEXT",
+                 true},
         FreeCase{"RepeatBeyondAnyInteger",
                  "99999999999999999999*5\r\nNEXT",
                  4,
@@ -264,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  false,
                  true,
-                 "NEXT"},
+                 "NEXT",
+                 true},
         FreeCase{"RepeatPastTwoToThe32",
                  "4294967297*5\r\nNEXT",
                  4,
@@ -272,8 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  false,
                  true,
-                 "NEXT"},
-        FreeCase{"RepeatedNullsOnly", "9*\r\nNEXT", 4, {_, _, _, _}, 4, false, true, "NEXT"},
+                 "NEXT",
+                 true},
+        FreeCase{"RepeatedNullsOnly", "9*\r\nNEXT", 4, {_, _, _, _}, 4, false, true, "NEXT", true},
         FreeCase{"SlashAfterOneValue", "5/\r\nNEXT", 4, {5, _, _, _}, 1, true, true, "NEXT"},
         FreeCase{"SlashSkipsTheRestOfItsRecord",
                  "1 2 / 3 4\r\n5 6\r\n",

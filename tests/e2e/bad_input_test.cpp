@@ -829,7 +829,7 @@ INSTANTIATE_TEST_SUITE_P(
             Lock::folder}),
     title_of);
 
-// --- Edges: an over-long header ----------------------------------
+// --- Edges: an over-long header, a repeat count as an answer ----------------------------------
 
 std::string with_crlf(const std::string& text) {
     std::string out;
@@ -857,6 +857,7 @@ std::string forty_character_names(int count) {
 const std::string kHeader300Names = three_sites(forty_character_names(300), 300);
 
 const std::string kLongHeader = "Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΤΟ ΠΟΛΥ 10501 ΧΑΡΑΚΤΗΡΕΣ";
+const std::string kOneNumber = "one number written with a decimal point is expected for the ";
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, BadInput,
@@ -874,7 +875,22 @@ INSTANTIATE_TEST_SUITE_P(
             guard_stop(kLongHeader), Err::none, "", earlier_and(kData, kHeader10502)},
         Row{"header of 300 names of 40 characters", earlier_and(kData, kHeader300Names),
             answers(kData), 1, guard_stop(kLongHeader), Err::none, "",
-            earlier_and(kData, kHeader300Names)}),
+            earlier_and(kData, kHeader300Names)},
+        Row{"repeat count of two values as the coverage factor", kUntouched,
+            "data.csv\n2*5\n95\n\n", 2, asked(2), Err::names, kOneNumber + "coverage factor",
+            kUntouched},
+        Row{"repeat count of two values as the confidence level", kUntouched,
+            "data.csv\n2\n2*95\n\n", 2, asked(3), Err::names, kOneNumber + "confidence level",
+            kUntouched},
+        Row{"repeat count of one value as each answer",
+            kUntouched,
+            "data.csv\n1*2\n1*95\n\n",
+            0,
+            console::through_counts("   3", "   1"),
+            Err::none,
+            "",
+            after_run(kData, kCu, filetp({"CuX.TXT", "CuP.DAT"}), {"CuX.TXT", "CuP.DAT"}),
+            {block("Cu", three_site_classical())}}),
     title_of);
 
 }  // namespace
