@@ -24,8 +24,25 @@ Stream* open_streams = nullptr;  // every stream that may hold unwritten bytes
 #ifdef _WIN32
 constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
 #else
-constexpr int kOpenFlags = O_CLOEXEC;
+// Without waiting: opening a FIFO for reading alone would wait for a writer.
+constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK;
 #endif
+
+// A file that never ends (a FIFO, a device) would hang the run or lose its records: only regular
+// files are taken. Returns 0 for a regular file, which then reads and writes as usual; -1 for
+// any other; the system's error number when it cannot tell.
+int refuse_unless_regular(int fd) {
+#ifdef _WIN32
+    return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK ? 0 : -1;
+#else
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return -1;
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    return 0;
+#endif
+}
 
 bool write_access_refused(int e) {
     return e == EACCES || e == EROFS || e == EPERM || e == ETXTBSY || e == EISDIR;
@@ -106,9 +123,12 @@ void Stream::open(const std::string& name) {
         first_error = EINVAL;
     }
     if (fd < 0) fail("cannot be opened", first_error);
+    if (int e = refuse_unless_regular(fd); e != 0) {
+        ::close(fd);
+        if (e < 0) fail("is not a regular file");
+        fail("cannot be examined", e);
+    }
     fd_ = fd;
-    struct stat st {};
-    regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
     replaced_ = false;
     lines_read_ = 0;
     in_pos_ = in_len_ = 0;
@@ -217,7 +237,7 @@ int Stream::put_bytes(const char* p, std::size_t n) noexcept {
         replaced_ = true;
         // Back to the start too: reading may have moved the position, and writing there would
         // leave a hole in front of the records.
-        if (regular_ && (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0)) return errno;
+        if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return errno;
     }
     while (n > 0) {
         ssize_t w = ::write(fd_, p, n);

@@ -32,6 +32,7 @@ public:
 
     // Opens a file by the opening rules: for reading and writing, created when missing, never
     // emptied by the opening; read-only when write access is refused, write-only when reading is.
+    // A file that is not a regular file (on Windows: a disk file) fails the run.
     void open(const std::string& name);
     void close();
     bool is_open() const { return fd_ >= 0; }
@@ -95,7 +96,6 @@ private:
     bool console_output_ = false;
     bool readable_ = false;
     bool writable_ = false;
-    bool regular_ = false;
     bool replaced_ = false;  // the first record written has replaced the old contents
     long lines_read_ = 0;
 

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +187,18 @@ TEST_F(OpeningRules, AFileThatCannotBeOpenedEndsTheRun) {
     EXPECT_EXIT(Stream().open("none.txt"), ::testing::ExitedWithCode(2), "none\\.txt");
 }
 
+TEST_F(OpeningRules, OnlyARegularFileIsTaken) {
+    // Each would hang the run or lose its records: a FIFO without a writer never ends, nor does
+    // a device that always has bytes.
+    ASSERT_EQ(::mkfifo("fifo", 0666), 0);
+    ASSERT_EQ(::mkdir("folder", 0777), 0);
+    for (const char* name : {"fifo", "/dev/zero", "/dev/null", "folder"}) {
+        EXPECT_EXIT(Stream().open(name), ::testing::ExitedWithCode(2),
+                    std::string(name) + "\": is not a regular file\n")
+            << name;
+    }
+}
+
 // --- failures and what they leave ----------------------------------------------------------
 
 TEST_F(FailureConvention, AFailureKeepsTheRecordsCompletedBeforeIt) {
@@ -223,16 +237,21 @@ TEST_F(FailureConvention, AStreamThatGoesAwayOpenKeepsItsRecords) {
 }
 
 TEST_F(FailureConvention, ARefusedWriteEndsTheRun) {
-    if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     EXPECT_EXIT(
         {
+            // No file of this process may grow beyond 4 KiB (the message fits): a longer record
+            // is refused as a full disk would refuse it.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small{};
+            small.rlim_cur = small.rlim_max = 4096;
+            if (::setrlimit(RLIMIT_FSIZE, &small) != 0) std::_Exit(9);
             Stream s;
-            s.open("/dev/full");
-            s.write_record("x");
+            s.open("full.txt");
+            s.write_record(std::string(10000, 'x'));
             s.close();
             std::_Exit(0);
         },
-        ::testing::ExitedWithCode(2), "/dev/full");
+        ::testing::ExitedWithCode(2), "full\\.txt.*cannot be written");
 }
 
 // --- position and identity -----------------------------------------------------------------

@@ -3,6 +3,7 @@
 // does not reach must keep its bytes, and so must the data file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -304,6 +305,8 @@ struct Row {
     // Names with bytes from 0x80 up: on Windows the disk shows them in the system's code page
     // (the intake tests check that case there).
     bool names_as_bytes = false;
+    // Makes what the table's bytes cannot: FIFOs, folders.
+    std::function<void(const TempFolder&)> prepare = nullptr;
     friend void PrintTo(const Row& r, std::ostream* os) { *os << r.title; }
 };
 
@@ -339,6 +342,7 @@ TEST_P(BadInput, EndsAsExpectedAndLosesNothing) {
     if (c.names_as_bytes && windows()) GTEST_SKIP() << "file names in the system's code page";
     TempFolder dir;
     for (const auto& [name, bytes] : c.before) dir.write(name, bytes.value_or(""));
+    if (c.prepare) c.prepare(dir);
     Immutable lock(c.lock == Lock::folder ? dir.path() : dir / kData);
     if (c.lock != Lock::none) {
         dir.write(".stdin", "");  // the run's input cannot be created in a locked folder
@@ -891,6 +895,61 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             after_run(kData, kCu, filetp({"CuX.TXT", "CuP.DAT"}), {"CuX.TXT", "CuP.DAT"}),
             {block("Cu", three_site_classical())}}),
+    title_of);
+
+// --- Files that are not regular files -------------------------------------------------------
+
+Row not_regular(const char* title, const Folder& before, const std::string& input,
+                const std::string& out, const std::string& name, const Folder& after,
+                std::function<void(const TempFolder&)> prepare) {
+    Row r{title, before, input, 2, out, Err::names, name + Q + ": is not a regular file", after};
+    r.prepare = std::move(prepare);
+    return r;
+}
+
+std::function<void(const TempFolder&)> fifo(const std::string& name) {
+    return [name](const TempFolder& dir) { ASSERT_EQ(::mkfifo((dir / name).c_str(), 0666), 0); };
+}
+
+// The intake pass is done: the work files hold this run's records.
+Folder after_intake(const Folder& before) {
+    return with(before, {{"FILETP.CTL", filetp({"CuX.TXT", "CuP.DAT"})},
+                         {"ANOV.TXT", std::nullopt},
+                         {"ANOVLN.TXT", std::nullopt}});
+}
+
+// Linux opens a folder (for reading) and then refuses it; Windows cannot open one at all.
+Row folder_as_table() {
+    Row r = not_regular("folder as a percentage table", kUntouched, answers(kData),
+                        console::through_counts("   3", "   1"), "CuP.DAT",
+                        with(after_intake(kUntouched), {{"CuX.TXT", ""}}),
+                        [](const TempFolder& dir) {
+                            ASSERT_TRUE(std::filesystem::create_directory(dir / "CuP.DAT"));
+                        });
+    if (windows()) r.err_names = "CuP.DAT\": cannot be opened";
+    return r;
+}
+
+const Folder kNoAnov = without(kUntouched, {"ANOV.TXT"});
+const Folder kNoResults = without(kUntouched, {"resultsX.txt"});
+
+INSTANTIATE_TEST_SUITE_P(
+    NotRegular, BadInput,
+    ::testing::Values(
+        not_regular("FIFO as the data file", kEarlier, answers(kData), before_intake(), kData,
+                    kEarlier, fifo(kData)),
+        not_regular("dev zero as the data file", kUntouched, answers("/dev/zero"), before_intake(),
+                    "/dev/zero", kUntouched, nullptr),
+        not_regular("FIFO as ANOV.TXT", kNoAnov, answers(kData), before_intake(), "ANOV.TXT",
+                    kNoAnov, fifo("ANOV.TXT")),
+        not_regular("FIFO as resultsX.txt", kNoResults, answers(kData),
+                    console::through_counts("   3", "   1"), "resultsX.txt",
+                    after_intake(kNoResults), fifo("resultsX.txt")),
+        // resultsX.txt is open, not yet written.
+        not_regular("FIFO as a report file", kUntouched, answers(kData),
+                    console::through_counts("   3", "   1"), "CuX.TXT", after_intake(kUntouched),
+                    fifo("CuX.TXT")),
+        folder_as_table()),
     title_of);
 
 }  // namespace
