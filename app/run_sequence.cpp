@@ -8,6 +8,7 @@
 #include "anova/robust.hpp"
 #include "app/dialogue.hpp"
 #include "app/failure.hpp"
+#include "app/folder_lock.hpp"
 #include "app/stream.hpp"
 #include "intake/file_names.hpp"
 #include "intake/header.hpp"
@@ -62,6 +63,7 @@ void veldrim4a_gr() {
     Answers answers;
     ask_questions(answers);
     show_banner();
+    lock_current_folder();
 
     // The intake pass.
     run.data_file.open(without_trailing_blanks(std::string_view(answers.afile, sizeof answers.afile)));

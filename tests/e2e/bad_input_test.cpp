@@ -952,5 +952,76 @@ INSTANTIATE_TEST_SUITE_P(
         folder_as_table()),
     title_of);
 
+// --- One run at a time in a folder -----------------------------------------------------------
+
+std::map<std::string, std::string> contents(const TempFolder& dir) {
+    std::map<std::string, std::string> all;
+    for (const std::string& name : dir.files()) all[name] = dir.read(name);
+    return all;
+}
+
+class OneRunPerFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const auto& [name, bytes] : kUntouched) dir_.write(name, bytes.value_or(""));
+    }
+
+    // Starts a run that stops at the pause after the counts; it holds the folder then, with the
+    // two value work files open and unwritten.
+    void start_first_run() {
+        first_.emplace(dir_);
+        first_->feed("data.csv\n2\n95\n");
+        ASSERT_EQ(first_->output_until(kCounts.size()), kCounts);
+    }
+
+    // A second run in the folder: it fails before it opens any file.
+    void expect_refused_second_run() {
+        std::map<std::string, std::string> before = contents(dir_);
+        RunResult second = run_program(dir_, answers(kData));
+        EXPECT_EQ(second.exit_status, 2) << second.err;
+        EXPECT_EQ(second.out, before_intake());
+        EXPECT_TRUE(contains(second.err, "another run of the program is using this folder"));
+        EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+        EXPECT_EQ(contents(dir_), before);
+    }
+
+    // What the same run leaves when it has a folder of its own.
+    static std::map<std::string, std::string> run_alone() {
+        TempFolder alone;
+        for (const auto& [name, bytes] : kUntouched) alone.write(name, bytes.value_or(""));
+        RunResult r = run_program(alone, answers(kData));
+        EXPECT_EQ(r.exit_status, 0) << r.err;
+        return contents(alone);
+    }
+
+    const std::string kCounts = console::through_counts("   3", "   1");
+    TempFolder dir_;
+    std::optional<RunningProgram> first_;
+};
+
+TEST_F(OneRunPerFolder, ASecondRunFailsAndTheFirstEndsWhole) {
+    start_first_run();
+    expect_refused_second_run();
+    first_->feed("\n");
+    RunResult first = first_->finish();
+    EXPECT_EQ(first.exit_status, 0) << first.err;
+    EXPECT_EQ(first.out, kCounts);
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(contents(dir_), run_alone());
+    // Its end let the folder go.
+    RunResult next = run_program(dir_, answers(kData));
+    EXPECT_EQ(next.exit_status, 0) << next.err;
+}
+
+TEST_F(OneRunPerFolder, AKilledRunLetsTheFolderGo) {
+    start_first_run();
+    expect_refused_second_run();
+    first_->kill_child();
+    EXPECT_EQ(first_->finish().exit_status, -1);
+    RunResult next = run_program(dir_, answers(kData));
+    EXPECT_EQ(next.exit_status, 0) << next.err;
+    EXPECT_EQ(contents(dir_), run_alone());
+}
+
 }  // namespace
 }  // namespace veldrim::test
