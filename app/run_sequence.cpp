@@ -66,7 +66,9 @@ void veldrim4a_gr() {
     lock_current_folder();
 
     // The intake pass.
-    run.data_file.open(without_trailing_blanks(std::string_view(answers.afile, sizeof answers.afile)));
+    // A name typed at a Windows console arrives in the console's code page, not the system's.
+    run.data_file.open(without_trailing_blanks(std::string_view(answers.afile, sizeof answers.afile)),
+                       typed_text_code_page());
     intake::check_data_file_is_no_run_file(run.data_file);
     const bool header_longer = intake::read_header_line(run.data_file, run.af1);
     const int ncol = intake::count_commas(run.af1) - 1;

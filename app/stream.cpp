@@ -62,7 +62,31 @@ FileIdentity identity_from(const struct stat& st) {
 }
 #endif
 
+#ifdef _WIN32
+// The name's bytes read as text in the code page; none when they are not.
+std::optional<std::wstring> widened(const std::string& name, unsigned code_page) {
+    if (name.empty()) return std::wstring();
+    const int size = static_cast<int>(name.size());
+    int n = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, name.data(), size, nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    if (MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, name.data(), size, wide.data(), n) != n)
+        return std::nullopt;
+    return wide;
+}
+#endif
+
 }  // namespace
+
+unsigned typed_text_code_page() {
+#ifdef _WIN32
+    DWORD mode = 0;
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (in != nullptr && in != INVALID_HANDLE_VALUE && GetConsoleMode(in, &mode))
+        return GetConsoleCP();
+#endif
+    return 0;
+}
 
 std::optional<FileIdentity> identity_of_path(const std::string& path) {
     if (path.empty()) return std::nullopt;
@@ -100,21 +124,33 @@ void Stream::unregister() {
     next_open_ = nullptr;
 }
 
-void Stream::open(const std::string& name) {
+void Stream::open(const std::string& name, [[maybe_unused]] unsigned code_page) {
     close();  // a stream is in the list of open streams once, whatever its caller does
     name_ = "file \"" + name + "\"";
     int first_error = 0;
     int fd = -1;
-    if (name.find('\0') == std::string::npos) {
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0666);
+#ifdef _WIN32
+    std::optional<std::wstring> wide;
+    if (code_page != 0) wide = widened(name, code_page);
+    const bool valid = code_page == 0 || wide.has_value();
+    auto open_as = [&](int flags) {
+        return wide ? ::_wopen(wide->c_str(), flags | kOpenFlags, 0666)
+                    : ::open(name.c_str(), flags | kOpenFlags, 0666);
+    };
+#else
+    const bool valid = true;
+    auto open_as = [&](int flags) { return ::open(name.c_str(), flags | kOpenFlags, 0666); };
+#endif
+    if (valid && name.find('\0') == std::string::npos) {
+        fd = open_as(O_RDWR | O_CREAT);
         readable_ = writable_ = fd >= 0;
         if (fd < 0) {
             first_error = errno;
             if (write_access_refused(first_error)) {
-                fd = ::open(name.c_str(), O_RDONLY | kOpenFlags);
+                fd = open_as(O_RDONLY);
                 readable_ = fd >= 0;
                 if (fd < 0 && errno == EACCES) {
-                    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | kOpenFlags, 0666);
+                    fd = open_as(O_WRONLY | O_CREAT);
                     writable_ = fd >= 0;
                 }
             }
