@@ -3,6 +3,7 @@
 // does not reach must keep its bytes, and so must the data file.
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -1021,6 +1022,34 @@ TEST_F(OneRunPerFolder, AKilledRunLetsTheFolderGo) {
     RunResult next = run_program(dir_, answers(kData));
     EXPECT_EQ(next.exit_status, 0) << next.err;
     EXPECT_EQ(contents(dir_), run_alone());
+}
+
+// --- A Greek data-file name typed at a console -----------------------------------------------
+
+TEST(TypedAtAConsole, AGreekDataFileNameOpensTheFileOfThatName) {
+    if (!windows()) GTEST_SKIP() << "only a Windows console hands typed text over in its code page";
+    locale_t greek = ::newlocale(LC_ALL_MASK, "el_GR.UTF-8", nullptr);
+    if (greek == nullptr) GTEST_SKIP() << "no el_GR.UTF-8 locale (locale-gen el_GR.UTF-8)";
+    ::freelocale(greek);
+    // In the Greek locale Wine's console takes code page 737 and the file functions 1253.
+    const std::string name = "ΔΕΔΟΜΕΝΑ δοκιμής.csv";  // UTF-8, as the Linux side holds it
+    TempFolder dir;
+    for (const auto& [file, bytes] : kEarlier) dir.write(file, bytes.value_or(""));
+    dir.write(name, kCu);
+    RunResult r = run_at_terminal(dir, {name, "2", "95", ""}, "el_GR.UTF-8");
+    EXPECT_EQ(r.exit_status, 0) << r.out;
+
+    std::map<std::string, std::string> got = contents(dir);
+    ASSERT_EQ(got.count(name), 1u) << "no other file was to be made";
+    EXPECT_EQ(got[name], kCu);
+    got.erase(name);
+    TempFolder alone;
+    for (const auto& [file, bytes] : kUntouched) alone.write(file, bytes.value_or(""));
+    RunResult reference = run_program(alone, answers(kData));
+    EXPECT_EQ(reference.exit_status, 0) << reference.err;
+    std::map<std::string, std::string> want = contents(alone);
+    want.erase(kData);
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -202,6 +205,89 @@ RunResult run_program(const TempFolder& folder, const std::string& input, int ti
         result = run.finish(timeout_seconds);
     }
     ::unlink((folder.path() / ".stdin").c_str());
+    return result;
+}
+
+namespace {
+
+// The text of a terminal's output without its control sequences (ESC [ ... letter).
+std::string without_escapes(const std::string& screen) {
+    std::string text;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+            i += 2;
+            while (i < screen.size() && !std::isalpha(static_cast<unsigned char>(screen[i]))) ++i;
+            continue;
+        }
+        text += screen[i];
+    }
+    return text;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+RunResult run_at_terminal(const TempFolder& folder, const std::vector<std::string>& answers,
+                          const std::string& lang, int timeout_seconds) {
+    const char* runner = std::getenv("VELDRIM_RUNNER");
+    std::vector<std::string> words;
+    if (runner != nullptr) words.emplace_back(runner);
+    words.push_back(program_path());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string lang_setting = "LANG=" + lang;
+    const std::string all_setting = "LC_ALL=" + lang;
+
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    // Raw from the start: the console takes each key itself; the line discipline must neither
+    // echo what is typed before the console has set the terminal up, nor turn CR into LF.
+    termios raw{};
+    ::cfmakeraw(&raw);
+    int terminal = -1;
+    pid_t pid = ::forkpty(&terminal, nullptr, &raw, &size);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) {
+        if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
+        ::putenv(const_cast<char*>(lang_setting.c_str()));
+        ::putenv(const_cast<char*>(all_setting.c_str()));
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    RunResult result;
+    std::string screen;
+    std::size_t typed = 0;
+    auto deadline = after_seconds(timeout_seconds);
+    for (;;) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        pollfd fd = {terminal, POLLIN, 0};
+        if (::poll(&fd, 1, 100) <= 0) continue;
+        char buf[4096];
+        ssize_t n = ::read(terminal, buf, sizeof buf);
+        if (n <= 0) break;  // the terminal's other side has closed: the program has ended
+        screen.append(buf, static_cast<std::size_t>(n));
+        result.out = without_escapes(screen);
+        if (typed < answers.size() && occurrences(result.out, "ENTER") > typed) {
+            std::string keys = answers[typed++] + "\r";
+            if (::write(terminal, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+                break;
+        }
+    }
+    ::close(terminal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
 

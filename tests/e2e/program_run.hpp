@@ -79,6 +79,13 @@ private:
     RunResult result_;
 };
 
+// Runs the program in `folder` at a pseudo-terminal of 80 by 25, in the locale `lang`, as a user
+// at a console: each of `answers` (UTF-8) is typed, with the Enter key, once the screen shows
+// "ENTER" once more. Under Wine the program then has a real Windows console, which draws with
+// escape sequences: the result's `out` is the screen text with those removed.
+RunResult run_at_terminal(const TempFolder& folder, const std::vector<std::string>& answers,
+                          const std::string& lang, int timeout_seconds = 60);
+
 // Runs the program in `folder` with `input` as its standard input (a file, as a redirection
 // gives it). Time-out in seconds.
 RunResult run_program(const TempFolder& folder, const std::string& input, int timeout_seconds = 60);
