@@ -12,16 +12,16 @@ namespace veldrim::app {
 
 namespace {
 
-// One number per answer. An answer with no value, or with more after its number than blank
-// space or one comma, is refused: "1,96" typed with a decimal comma would otherwise silently
-// become 1.
+// One number per answer. An answer with no value, with more after its number than blank space
+// or one comma, or with a repeat count of more than one value, is refused: "1,96" typed with a
+// decimal comma would otherwise silently become 1, and "2*5" 5.
 float read_answer(const char* quantity) {
     Stream& in = console_in();
     float value = 0.0f;
     bool assigned = false;
     FreeReadOutcome outcome = read_free(in, 1, &value, &assigned);
     if (!assigned) in.fail(std::string("no value was given for the ") + quantity);
-    if (!outcome.tail_clean)
+    if (!outcome.tail_clean || outcome.repeat_beyond)
         in.fail(std::string("one number written with a decimal point is expected for the ") +
                 quantity);
     return value;

@@ -41,6 +41,18 @@ void skip_rest_of_record(Stream& s) {
     }
 }
 
+// Skips what is left of a record and tells whether a character stood before its end.
+bool skip_rest_telling(Stream& s) {
+    int c = s.get();
+    if (c == kEof || c == '\n') return false;
+    if (c == '\r' && s.peek() == '\n') {
+        s.get();
+        return false;
+    }
+    skip_rest_of_record(s);
+    return true;
+}
+
 // Skips the rest of the record and tells whether it held only blank space with at most one comma.
 bool skip_rest_checking(Stream& s) {
     bool clean = true;
@@ -196,7 +208,7 @@ std::optional<float> parse_number(std::string_view t) {
     return value;
 }
 
-bool read_fixed_or_end(Stream& s, char* out, int n) {
+bool read_fixed_or_end(Stream& s, char* out, int n, bool* longer) {
     s.begin_read();
     if (s.peek() == kEof) return false;
     int taken = 0;
@@ -220,7 +232,8 @@ bool read_fixed_or_end(Stream& s, char* out, int n) {
         }
         out[taken++] = static_cast<char>(c);
     }
-    if (!record_ended) skip_rest_of_record(s);
+    bool more = !record_ended && skip_rest_telling(s);
+    if (longer != nullptr) *longer = more;
     std::memset(out + taken, ' ', static_cast<std::size_t>(n - taken));
     return true;
 }
@@ -301,6 +314,7 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
             if (repeat == 0) unreadable(" has a repeat count of 0");
             number = text.substr(star + 1);
         }
+        if (repeat > n - i) outcome.repeat_beyond = true;
         int copies = static_cast<int>(std::min<long long>(repeat, n - i));
         if (!number.empty()) {
             std::optional<float> v = parse_number(number);

@@ -10,8 +10,10 @@ namespace veldrim::app {
 class Stream;
 
 // Takes the first n characters of the next record into out, blank-padded, and consumes the
-// record. At the end of the file (no character left) it returns false.
-bool read_fixed_or_end(Stream& s, char* out, int n);
+// record. At the end of the file (no character left) it returns false. When `longer` is given it
+// tells whether the record held more than n characters before its end (LF or CR LF); a lone CR
+// behind the first n characters is one of them.
+bool read_fixed_or_end(Stream& s, char* out, int n, bool* longer = nullptr);
 // The same where the end of the file is a failure.
 void read_fixed(Stream& s, char* out, int n);
 
@@ -20,6 +22,7 @@ struct FreeReadOutcome {
     bool slash = false;         // a slash ended the read
     bool tail_clean = true;     // after the last value only blank space, or one comma and blank
                                 // space, stood on its record
+    bool repeat_beyond = false;  // a repeat count stood for more values than the read had left
 };
 
 // Free-format read of n reals, across as many records as needed, then the rest of the record is

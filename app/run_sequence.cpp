@@ -8,6 +8,7 @@
 #include "anova/robust.hpp"
 #include "app/dialogue.hpp"
 #include "app/failure.hpp"
+#include "app/folder_lock.hpp"
 #include "app/stream.hpp"
 #include "intake/file_names.hpp"
 #include "intake/header.hpp"
@@ -62,16 +63,19 @@ void veldrim4a_gr() {
     Answers answers;
     ask_questions(answers);
     show_banner();
+    lock_current_folder();
 
     // The intake pass.
-    run.data_file.open(without_trailing_blanks(std::string_view(answers.afile, sizeof answers.afile)));
+    // A name typed at a Windows console arrives in the console's code page, not the system's.
+    run.data_file.open(without_trailing_blanks(std::string_view(answers.afile, sizeof answers.afile)),
+                       typed_text_code_page());
     intake::check_data_file_is_no_run_file(run.data_file);
-    intake::read_header_line(run.data_file, run.af1);
+    const bool header_longer = intake::read_header_line(run.data_file, run.af1);
     const int ncol = intake::count_commas(run.af1) - 1;
     const int isam = intake::count_records(run.data_file);
     if (isam % 4 != 0) intake::record_count_stop();
     const int nsample = isam / 4;
-    intake::check_intake(run.af1, nsample, run.data_file);
+    intake::check_intake(run.af1, header_longer, nsample, run.data_file);
     const int nd = intake::kMaxSites;
     const int md = intake::kMaxColumns;
     run.data_file.rewind();

@@ -24,8 +24,25 @@ Stream* open_streams = nullptr;  // every stream that may hold unwritten bytes
 #ifdef _WIN32
 constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
 #else
-constexpr int kOpenFlags = O_CLOEXEC;
+// Without waiting: opening a FIFO for reading alone would wait for a writer.
+constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK;
 #endif
+
+// A file that never ends (a FIFO, a device) would hang the run or lose its records: only regular
+// files are taken. Returns 0 for a regular file, which then reads and writes as usual; -1 for
+// any other; the system's error number when it cannot tell.
+int refuse_unless_regular(int fd) {
+#ifdef _WIN32
+    return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK ? 0 : -1;
+#else
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return -1;
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    return 0;
+#endif
+}
 
 bool write_access_refused(int e) {
     return e == EACCES || e == EROFS || e == EPERM || e == ETXTBSY || e == EISDIR;
@@ -45,7 +62,31 @@ FileIdentity identity_from(const struct stat& st) {
 }
 #endif
 
+#ifdef _WIN32
+// The name's bytes read as text in the code page; none when they are not.
+std::optional<std::wstring> widened(const std::string& name, unsigned code_page) {
+    if (name.empty()) return std::wstring();
+    const int size = static_cast<int>(name.size());
+    int n = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, name.data(), size, nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    if (MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, name.data(), size, wide.data(), n) != n)
+        return std::nullopt;
+    return wide;
+}
+#endif
+
 }  // namespace
+
+unsigned typed_text_code_page() {
+#ifdef _WIN32
+    DWORD mode = 0;
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (in != nullptr && in != INVALID_HANDLE_VALUE && GetConsoleMode(in, &mode))
+        return GetConsoleCP();
+#endif
+    return 0;
+}
 
 std::optional<FileIdentity> identity_of_path(const std::string& path) {
     if (path.empty()) return std::nullopt;
@@ -83,21 +124,33 @@ void Stream::unregister() {
     next_open_ = nullptr;
 }
 
-void Stream::open(const std::string& name) {
+void Stream::open(const std::string& name, [[maybe_unused]] unsigned code_page) {
     close();  // a stream is in the list of open streams once, whatever its caller does
     name_ = "file \"" + name + "\"";
     int first_error = 0;
     int fd = -1;
-    if (name.find('\0') == std::string::npos) {
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0666);
+#ifdef _WIN32
+    std::optional<std::wstring> wide;
+    if (code_page != 0) wide = widened(name, code_page);
+    const bool valid = code_page == 0 || wide.has_value();
+    auto open_as = [&](int flags) {
+        return wide ? ::_wopen(wide->c_str(), flags | kOpenFlags, 0666)
+                    : ::open(name.c_str(), flags | kOpenFlags, 0666);
+    };
+#else
+    const bool valid = true;
+    auto open_as = [&](int flags) { return ::open(name.c_str(), flags | kOpenFlags, 0666); };
+#endif
+    if (valid && name.find('\0') == std::string::npos) {
+        fd = open_as(O_RDWR | O_CREAT);
         readable_ = writable_ = fd >= 0;
         if (fd < 0) {
             first_error = errno;
             if (write_access_refused(first_error)) {
-                fd = ::open(name.c_str(), O_RDONLY | kOpenFlags);
+                fd = open_as(O_RDONLY);
                 readable_ = fd >= 0;
                 if (fd < 0 && errno == EACCES) {
-                    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | kOpenFlags, 0666);
+                    fd = open_as(O_WRONLY | O_CREAT);
                     writable_ = fd >= 0;
                 }
             }
@@ -106,9 +159,12 @@ void Stream::open(const std::string& name) {
         first_error = EINVAL;
     }
     if (fd < 0) fail("cannot be opened", first_error);
+    if (int e = refuse_unless_regular(fd); e != 0) {
+        ::close(fd);
+        if (e < 0) fail("is not a regular file");
+        fail("cannot be examined", e);
+    }
     fd_ = fd;
-    struct stat st {};
-    regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
     replaced_ = false;
     lines_read_ = 0;
     in_pos_ = in_len_ = 0;
@@ -217,7 +273,7 @@ int Stream::put_bytes(const char* p, std::size_t n) noexcept {
         replaced_ = true;
         // Back to the start too: reading may have moved the position, and writing there would
         // leave a hole in front of the records.
-        if (regular_ && (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0)) return errno;
+        if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return errno;
     }
     while (n > 0) {
         ssize_t w = ::write(fd_, p, n);

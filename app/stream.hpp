@@ -23,6 +23,12 @@ struct FileIdentity {
 // path names no file.
 std::optional<FileIdentity> identity_of_path(const std::string& path);
 
+// The code page of the bytes that the console hands over for typed text, where they differ from
+// the bytes the file functions take: on Windows, when the standard input is a console, its input
+// code page (737 on a Greek Windows, while file names are read in 1253). 0 otherwise: typed bytes
+// then name files as they are, and always on Linux.
+unsigned typed_text_code_page();
+
 class Stream {
 public:
     Stream() = default;
@@ -32,7 +38,10 @@ public:
 
     // Opens a file by the opening rules: for reading and writing, created when missing, never
     // emptied by the opening; read-only when write access is refused, write-only when reading is.
-    void open(const std::string& name);
+    // A file that is not a regular file (on Windows: a disk file) fails the run. On Windows, a
+    // code page other than 0 says that the name's bytes are text in that code page: the file is
+    // then opened by the name's UTF-16 form.
+    void open(const std::string& name, unsigned code_page = 0);
     void close();
     bool is_open() const { return fd_ >= 0; }
 
@@ -95,7 +104,6 @@ private:
     bool console_output_ = false;
     bool readable_ = false;
     bool writable_ = false;
-    bool regular_ = false;
     bool replaced_ = false;  // the first record written has replaced the old contents
     long lines_read_ = 0;
 

@@ -8,9 +8,11 @@
 
 namespace veldrim::intake {
 
-void read_header_line(app::Stream& data, HeaderLine& af) {
-    if (!app::read_fixed_or_end(data, af, kHeaderLength))
+bool read_header_line(app::Stream& data, HeaderLine& af) {
+    bool longer = false;
+    if (!app::read_fixed_or_end(data, af, kHeaderLength, &longer))
         data.fail("is empty: it has no header line");
+    return longer;
 }
 
 int count_commas(const HeaderLine& af) {

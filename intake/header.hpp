@@ -14,7 +14,8 @@ using HeaderLine = char[kHeaderLength];
 using CommaPositions = int[kMaxCommas];
 
 // Reads the first record of the data file into af (a fixed-length read of 10501 characters).
-void read_header_line(app::Stream& data, HeaderLine& af);
+// Returns whether the line held more characters than that (their rest was skipped).
+bool read_header_line(app::Stream& data, HeaderLine& af);
 
 // Commas among the header's characters.
 int count_commas(const HeaderLine& af);

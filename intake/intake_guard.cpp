@@ -38,13 +38,16 @@ void check_data_file_is_no_run_file(const app::Stream& data) {
     }
 }
 
-void check_intake(const HeaderLine& af, int nsample, const app::Stream& data) {
+void check_intake(const HeaderLine& af, bool header_longer, int nsample, const app::Stream& data) {
+    static constexpr auto length_line =
+        app::cp737("Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΤΟ ΠΟΛΥ 10501 ΧΑΡΑΚΤΗΡΕΣ");
     static constexpr auto commas_line = app::cp737("Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΑΠΟ 2 ΕΩΣ 500 ΚΟΜΜΑΤΑ");
     static constexpr auto sites_line =
         app::cp737("ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΘΕΣΕΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΠΟ 2 ΕΩΣ 2000");
     static constexpr auto name_head = app::cp737("Η ΜΕΤΑΒΛΗΤΗ");
     static constexpr auto name_tail = app::cp737("   ΔΙΝΕΙ ΟΝΟΜΑ ΑΡΧΕΙΟΥ ΠΟΥ ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ");
 
+    if (header_longer) stop_with(length_line);
     int commas = count_commas(af);
     if (commas < 2 || commas > kMaxColumns) stop_with(commas_line);
     if (nsample < kMinSites || nsample > kMaxSites) stop_with(sites_line);

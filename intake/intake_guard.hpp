@@ -13,9 +13,10 @@ namespace veldrim::intake {
 // path, link or letter case reaches it.
 void check_data_file_is_no_run_file(const app::Stream& data);
 
-// Right after the record count: stops the run with a data-error stop when the header has fewer
-// than 2 or more than 500 commas, when there are fewer than 2 or more than 2000 sites, or when a
+// Right after the record count: stops the run with a data-error stop when the header line was
+// longer than its 10501 characters (a cut header's commas mean nothing), has fewer than 2 or
+// more than 500 commas, when there are fewer than 2 or more than 2000 sites, or when a
 // variable's name makes a file name that cannot be used.
-void check_intake(const HeaderLine& af, int nsample, const app::Stream& data);
+void check_intake(const HeaderLine& af, bool header_longer, int nsample, const app::Stream& data);
 
 }  // namespace veldrim::intake

@@ -180,6 +180,7 @@ struct FreeCase {
     bool slash;
     bool tail_clean;
     const char* next;  // the record the stream stands at afterwards
+    bool repeat_beyond = false;
 };
 
 std::ostream& operator<<(std::ostream& o, const FreeCase& c) {
@@ -204,6 +205,7 @@ TEST_P(FreeRead, AssignsInOrderAndConsumesWholeRecords) {
     if (!c.slash) {
         EXPECT_EQ(out.tail_clean, c.tail_clean);
     }
+    EXPECT_EQ(out.repeat_beyond, c.repeat_beyond);
     EXPECT_EQ(next_record(s), c.next);
 }
 
@@ -244,11 +246,22 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  false,
                  true,
-                 "NEXT"},
+                 "NEXT",
+                 true},
         FreeCase{
             "RepeatedNullThenSeparator", "2*,5,6\r\nNEXT", 4, {_, _, 5, 6}, 4, false, true, "NEXT"},
         FreeCase{
             "RepeatedValue", "3*1.5 9\r\nNEXT", 4, {1.5f, 1.5f, 1.5f, 9}, 4, false, true, "NEXT"},
+        FreeCase{"RepeatOfTheOneValueWanted", "1*2\r\nNEXT", 1, {2, _, _, _}, 1, false, true, "NEXT"},
+        FreeCase{"RepeatOfTwoWhereOneIsWanted",
+                 "2*5\r\nNEXT",
+                 1,
+                 {5, _, _, _},
+                 1,
+                 false,
+                 true,
+                 "NEXT",
+                 true},
         FreeCase{"RepeatFarBeyondTheValuesWanted",
                  "1000000000*5 6\r\nNEXT",
                  4,
@@ -256,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  false,
                  false,
-                 "NEXT"},
+                 "NEXT",
+                 true},
         FreeCase{"RepeatBeyondAnyInteger",
                  "99999999999999999999*5\r\nNEXT",
                  4,
@@ -264,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  false,
                  true,
-                 "NEXT"},
+                 "NEXT",
+                 true},
         FreeCase{"RepeatPastTwoToThe32",
                  "4294967297*5\r\nNEXT",
                  4,
@@ -272,8 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  false,
                  true,
-                 "NEXT"},
-        FreeCase{"RepeatedNullsOnly", "9*\r\nNEXT", 4, {_, _, _, _}, 4, false, true, "NEXT"},
+                 "NEXT",
+                 true},
+        FreeCase{"RepeatedNullsOnly", "9*\r\nNEXT", 4, {_, _, _, _}, 4, false, true, "NEXT", true},
         FreeCase{"SlashAfterOneValue", "5/\r\nNEXT", 4, {5, _, _, _}, 1, true, true, "NEXT"},
         FreeCase{"SlashSkipsTheRestOfItsRecord",
                  "1 2 / 3 4\r\n5 6\r\n",
@@ -451,6 +467,8 @@ struct FixedReadCase {
     std::string input;
     int n;
     std::vector<std::string> records;  // every read until the end of the file
+    std::vector<bool> longer = {};     // per read, when given: more than n characters stood
+                                       // before the record end
 };
 
 std::ostream& operator<<(std::ostream& o, const FixedReadCase& c) {
@@ -463,11 +481,18 @@ TEST_P(FixedRead, TakesTheFirstCharactersOfEachRecord) {
     const FixedReadCase& c = GetParam();
     Stream& s = stream_on("in.txt", c.input);
     std::vector<std::string> got;
+    std::vector<bool> longer;
     std::string buf(static_cast<std::size_t>(c.n), '#');
-    while (got.size() <= c.records.size() && read_fixed_or_end(s, buf.data(), c.n))
+    bool more = false;
+    while (got.size() <= c.records.size() && read_fixed_or_end(s, buf.data(), c.n, &more)) {
         got.push_back(buf);
+        longer.push_back(more);
+    }
     ASSERT_EQ(got.size(), c.records.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], c.records[i]) << "record " << i;
+    if (!c.longer.empty()) {
+        EXPECT_EQ(longer, c.longer);
+    }
 }
 
 const std::string k30 = "abcdefghijklmnopqrstuvwxyz0123";
@@ -477,18 +502,23 @@ const std::string kLongRecord = std::string(65535, 'x');  // its CR and LF strad
 INSTANTIATE_TEST_SUITE_P(
     Cases, FixedRead,
     ::testing::Values(
-        FixedReadCase{"ShortRecordPadded", "Cu\r\n", 18, {"Cu" + std::string(16, ' ')}},
+        FixedReadCase{"ShortRecordPadded", "Cu\r\n", 18, {"Cu" + std::string(16, ' ')}, {false}},
         FixedReadCase{"LongRecordCut",
                       k30 + "\r\nNEXT\r\n",
                       18,
-                      {k30.substr(0, 18), "NEXT" + std::string(14, ' ')}},
+                      {k30.substr(0, 18), "NEXT" + std::string(14, ' ')},
+                      {true, false}},
         FixedReadCase{"LoneCrFirstEndsTheRecord", "\rAB\r\n", 1, {" ", "A"}},
-        FixedReadCase{"LoneCrAfterTheTakenPartIsSkipped", "X1\r2\r\nY\r\n", 1, {"X", "Y"}},
+        FixedReadCase{"LoneCrAfterTheTakenPartIsSkipped", "X1\r2\r\nY\r\n", 1, {"X", "Y"},
+                      {true, false}},
         FixedReadCase{"LoneCrInsideEndsTheRecord", "ab\rcd\n", 5, {"ab   ", "cd   "}},
         FixedReadCase{"LoneCrThenCrLf", "ab\r\r\ncd", 5, {"ab   ", "     ", "cd   "}},
         FixedReadCase{"LfAloneEndsARecord", "\n\r\nz\n", 2, {"  ", "  ", "z "}},
-        FixedReadCase{"ExactlyNThenCrLf", "abc\r\ndef", 3, {"abc", "def"}},
-        FixedReadCase{"ExactlyNThenLoneCr", "abc\rdef\r\nG", 3, {"abc", "G  "}},
+        FixedReadCase{"ExactlyNThenCrLf", "abc\r\ndef", 3, {"abc", "def"}, {false, false}},
+        FixedReadCase{"ExactlyNThenLf", "abc\nde", 3, {"abc", "de "}, {false, false}},
+        // The record end is LF or CR LF: a lone CR behind the taken part is a character more.
+        FixedReadCase{"ExactlyNThenLoneCr", "abc\rdef\r\nG", 3, {"abc", "G  "}, {true, false}},
+        FixedReadCase{"ExactlyNThenCrAtTheEnd", "abc\r", 3, {"abc"}, {true}},
         FixedReadCase{"TabAndEveryByteAreCharacters",
                       "a\tb\r\n\x80\xff\0z\r\n"s,
                       4,
@@ -499,7 +529,13 @@ INSTANTIATE_TEST_SUITE_P(
         FixedReadCase{"HeaderLine",
                       kHeader + "\r\nNEXT",
                       10501,
-                      {kHeader.substr(0, 10501), "NEXT" + std::string(10497, ' ')}},
+                      {kHeader.substr(0, 10501), "NEXT" + std::string(10497, ' ')},
+                      {true, false}},
+        FixedReadCase{"RecordOfExactlyNAcrossTheBuffer",
+                      kLongRecord + "\r\nZ",
+                      65535,
+                      {kLongRecord, "Z" + std::string(65534, ' ')},
+                      {false, false}},
         FixedReadCase{
             "CrLfAcrossTheBuffer",
             kLongRecord + "\r\nZ",

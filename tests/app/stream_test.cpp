@@ -7,9 +7,11 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -223,6 +225,23 @@ TEST_F(OpeningRules, AFileThatCannotBeOpenedEndsTheRun) {
 #endif
 }
 
+TEST_F(OpeningRules, OnlyARegularFileIsTaken) {
+    // Each would hang the run or lose its records: a FIFO without a writer never ends, nor does
+    // a device that always has bytes.
+#ifdef _WIN32
+    const std::vector<std::string> names = {"NUL"};
+#else
+    ASSERT_EQ(::mkfifo("fifo", 0666), 0);
+    ASSERT_EQ(::mkdir("folder", 0777), 0);
+    const std::vector<std::string> names = {"fifo", "/dev/zero", "/dev/null", "folder"};
+#endif
+    for (const std::string& name : names) {
+        EXPECT_EXIT(Stream().open(name), ::testing::ExitedWithCode(2),
+                    name + "\": is not a regular file\n")
+            << name;
+    }
+}
+
 // --- failures and what they leave ----------------------------------------------------------
 
 TEST_F(FailureConvention, AFailureKeepsTheRecordsCompletedBeforeIt) {
@@ -262,18 +281,24 @@ TEST_F(FailureConvention, AStreamThatGoesAwayOpenKeepsItsRecords) {
 
 TEST_F(FailureConvention, ARefusedWriteEndsTheRun) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows has no device like /dev/full that refuses every write";
-#endif
-    if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    GTEST_SKIP() << "Windows has no limit on a file's size that refuses a write";
+#else
     EXPECT_EXIT(
         {
+            // No file of this process may grow beyond 4 KiB (the message fits): a longer record
+            // is refused as a full disk would refuse it.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small{};
+            small.rlim_cur = small.rlim_max = 4096;
+            if (::setrlimit(RLIMIT_FSIZE, &small) != 0) std::_Exit(9);
             Stream s;
-            s.open("/dev/full");
-            s.write_record("x");
+            s.open("full.txt");
+            s.write_record(std::string(10000, 'x'));
             s.close();
             std::_Exit(0);
         },
-        ::testing::ExitedWithCode(2), "/dev/full");
+        ::testing::ExitedWithCode(2), "full\\.txt.*cannot be written");
+#endif
 }
 
 // --- position and identity -----------------------------------------------------------------

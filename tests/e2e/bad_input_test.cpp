@@ -3,6 +3,8 @@
 // does not reach must keep its bytes, and so must the data file.
 
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -301,6 +303,8 @@ struct Row {
     std::vector<Block> blocks = {};
     Lock lock = Lock::none;
     std::function<void(const TempFolder&)> more = nullptr;
+    // Makes what the table's bytes cannot: FIFOs, folders.
+    std::function<void(const TempFolder&)> prepare = nullptr;
     friend void PrintTo(const Row& r, std::ostream* os) { *os << r.title; }
 };
 
@@ -335,6 +339,7 @@ TEST_P(BadInput, EndsAsExpectedAndLosesNothing) {
     const Row& c = GetParam();
     TempFolder dir;
     for (const auto& [name, bytes] : c.before) dir.write(name, bytes.value_or(""));
+    if (c.prepare) c.prepare(dir);
     Immutable lock(c.lock == Lock::folder ? dir.path() : dir / kData);
     if (c.lock != Lock::none) {
         dir.write(".stdin", "");  // the run's input cannot be created in a locked folder
@@ -852,6 +857,224 @@ INSTANTIATE_TEST_SUITE_P(
             {block("Cu", three_site_classical())},
             Lock::folder}),
     title_of);
+
+// --- Edges: an over-long header, a repeat count as an answer ----------------------------------
+
+std::string with_crlf(const std::string& text) {
+    std::string out;
+    for (char ch : text) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return out;
+}
+
+// Cu and the site-code column, then text behind the last comma up to `length` characters.
+std::string header_of_length(std::size_t length) {
+    return "Cu,Site," + std::string(length - 8, 'x');
+}
+
+// Cut at 10501 characters, each of these headers would still look whole: two commas, or 256.
+const std::string kHeader10501 = with_crlf(three_sites(header_of_length(10501), 1));
+const std::string kHeader10502 = three_sites(header_of_length(10502), 1);
+
+std::string forty_character_names(int count) {
+    std::string header;
+    for (int k = 1; k <= count; ++k) {
+        std::string name = "Element " + std::to_string(k);
+        header += name + std::string(40 - name.size(), '.') + ",";
+    }
+    return header + "Site,";
+}
+const std::string kHeader300Names = three_sites(forty_character_names(300), 300);
+
+const std::string kLongHeader = "Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΤΟ ΠΟΛΥ 10501 ΧΑΡΑΚΤΗΡΕΣ";
+const std::string kOneNumber = "one number written with a decimal point is expected for the ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BadInput,
+    ::testing::Values(
+        Row{"header of exactly 10501 characters and CR LF",
+            earlier_and(kData, kHeader10501),
+            answers(kData),
+            0,
+            console::through_counts("   3", "   1"),
+            Err::none,
+            "",
+            after_run(kData, kHeader10501, filetp({"CuX.TXT", "CuP.DAT"}), {"CuX.TXT", "CuP.DAT"}),
+            {block("Cu", three_site_classical())}},
+        Row{"header of 10502 characters", earlier_and(kData, kHeader10502), answers(kData), 1,
+            guard_stop(kLongHeader), Err::none, "", earlier_and(kData, kHeader10502)},
+        Row{"header of 300 names of 40 characters", earlier_and(kData, kHeader300Names),
+            answers(kData), 1, guard_stop(kLongHeader), Err::none, "",
+            earlier_and(kData, kHeader300Names)},
+        Row{"repeat count of two values as the coverage factor", kUntouched,
+            "data.csv\n2*5\n95\n\n", 2, asked(2), Err::names, kOneNumber + "coverage factor",
+            kUntouched},
+        Row{"repeat count of two values as the confidence level", kUntouched,
+            "data.csv\n2\n2*95\n\n", 2, asked(3), Err::names, kOneNumber + "confidence level",
+            kUntouched},
+        Row{"repeat count of one value as each answer",
+            kUntouched,
+            "data.csv\n1*2\n1*95\n\n",
+            0,
+            console::through_counts("   3", "   1"),
+            Err::none,
+            "",
+            after_run(kData, kCu, filetp({"CuX.TXT", "CuP.DAT"}), {"CuX.TXT", "CuP.DAT"}),
+            {block("Cu", three_site_classical())}}),
+    title_of);
+
+// --- Files that are not regular files -------------------------------------------------------
+
+Row not_regular(const char* title, const Folder& before, const std::string& input,
+                const std::string& out, const std::string& name, const Folder& after,
+                std::function<void(const TempFolder&)> prepare) {
+    Row r{title, before, input, 2, out, Err::names, name + Q + ": is not a regular file", after};
+    r.prepare = std::move(prepare);
+    return r;
+}
+
+std::function<void(const TempFolder&)> fifo(const std::string& name) {
+    return [name](const TempFolder& dir) { ASSERT_EQ(::mkfifo((dir / name).c_str(), 0666), 0); };
+}
+
+// The intake pass is done: the work files hold this run's records.
+Folder after_intake(const Folder& before) {
+    return with(before, {{"FILETP.CTL", filetp({"CuX.TXT", "CuP.DAT"})},
+                         {"ANOV.TXT", std::nullopt},
+                         {"ANOVLN.TXT", std::nullopt}});
+}
+
+// Linux opens a folder (for reading) and then refuses it; Windows cannot open one at all.
+Row folder_as_table() {
+    Row r = not_regular("folder as a percentage table", kUntouched, answers(kData),
+                        console::through_counts("   3", "   1"), "CuP.DAT",
+                        with(after_intake(kUntouched), {{"CuX.TXT", ""}}),
+                        [](const TempFolder& dir) {
+                            ASSERT_TRUE(std::filesystem::create_directory(dir / "CuP.DAT"));
+                        });
+    if (windows()) r.err_names = "CuP.DAT\": cannot be opened";
+    return r;
+}
+
+const Folder kNoAnov = without(kUntouched, {"ANOV.TXT"});
+const Folder kNoResults = without(kUntouched, {"resultsX.txt"});
+
+INSTANTIATE_TEST_SUITE_P(
+    NotRegular, BadInput,
+    ::testing::Values(
+        not_regular("FIFO as the data file", kEarlier, answers(kData), before_intake(), kData,
+                    kEarlier, fifo(kData)),
+        not_regular("dev zero as the data file", kUntouched, answers("/dev/zero"), before_intake(),
+                    "/dev/zero", kUntouched, nullptr),
+        not_regular("FIFO as ANOV.TXT", kNoAnov, answers(kData), before_intake(), "ANOV.TXT",
+                    kNoAnov, fifo("ANOV.TXT")),
+        not_regular("FIFO as resultsX.txt", kNoResults, answers(kData),
+                    console::through_counts("   3", "   1"), "resultsX.txt",
+                    after_intake(kNoResults), fifo("resultsX.txt")),
+        // resultsX.txt is open, not yet written.
+        not_regular("FIFO as a report file", kUntouched, answers(kData),
+                    console::through_counts("   3", "   1"), "CuX.TXT", after_intake(kUntouched),
+                    fifo("CuX.TXT")),
+        folder_as_table()),
+    title_of);
+
+// --- One run at a time in a folder -----------------------------------------------------------
+
+std::map<std::string, std::string> contents(const TempFolder& dir) {
+    std::map<std::string, std::string> all;
+    for (const std::string& name : dir.files()) all[name] = dir.read(name);
+    return all;
+}
+
+class OneRunPerFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const auto& [name, bytes] : kUntouched) dir_.write(name, bytes.value_or(""));
+    }
+
+    // Starts a run that stops at the pause after the counts; it holds the folder then, with the
+    // two value work files open and unwritten.
+    void start_first_run() {
+        first_.emplace(dir_);
+        first_->feed("data.csv\n2\n95\n");
+        ASSERT_EQ(first_->output_until(kCounts.size()), kCounts);
+    }
+
+    // A second run in the folder: it fails before it opens any file.
+    void expect_refused_second_run() {
+        std::map<std::string, std::string> before = contents(dir_);
+        RunResult second = run_program(dir_, answers(kData));
+        EXPECT_EQ(second.exit_status, 2) << second.err;
+        EXPECT_EQ(second.out, before_intake());
+        EXPECT_TRUE(contains(second.err, "another run of the program is using this folder"));
+        EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+        EXPECT_EQ(contents(dir_), before);
+    }
+
+    // What the same run leaves when it has a folder of its own.
+    static std::map<std::string, std::string> run_alone() {
+        TempFolder alone;
+        for (const auto& [name, bytes] : kUntouched) alone.write(name, bytes.value_or(""));
+        RunResult r = run_program(alone, answers(kData));
+        EXPECT_EQ(r.exit_status, 0) << r.err;
+        return contents(alone);
+    }
+
+    const std::string kCounts = console::through_counts("   3", "   1");
+    TempFolder dir_;
+    std::optional<RunningProgram> first_;
+};
+
+TEST_F(OneRunPerFolder, ASecondRunFailsAndTheFirstEndsWhole) {
+    start_first_run();
+    expect_refused_second_run();
+    first_->feed("\n");
+    RunResult first = first_->finish();
+    EXPECT_EQ(first.exit_status, 0) << first.err;
+    EXPECT_EQ(first.out, kCounts);
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(contents(dir_), run_alone());
+    // Its end let the folder go.
+    RunResult next = run_program(dir_, answers(kData));
+    EXPECT_EQ(next.exit_status, 0) << next.err;
+}
+
+TEST_F(OneRunPerFolder, AKilledRunLetsTheFolderGo) {
+    start_first_run();
+    expect_refused_second_run();
+    first_->kill_child();
+    EXPECT_EQ(first_->finish().exit_status, -1);
+    RunResult next = run_program(dir_, answers(kData));
+    EXPECT_EQ(next.exit_status, 0) << next.err;
+    EXPECT_EQ(contents(dir_), run_alone());
+}
+
+// --- A Greek data-file name typed at a console -----------------------------------------------
+
+TEST(TypedAtAConsole, AGreekDataFileNameOpensTheFileOfThatName) {
+    if (!windows()) GTEST_SKIP() << "only a Windows console hands typed text over in its code page";
+    locale_t greek = ::newlocale(LC_ALL_MASK, "el_GR.UTF-8", nullptr);
+    if (greek == nullptr) GTEST_SKIP() << "no el_GR.UTF-8 locale (locale-gen el_GR.UTF-8)";
+    ::freelocale(greek);
+    // In the Greek locale Wine's console takes code page 737 and the file functions 1253.
+    const std::string name = "ΔΕΔΟΜΕΝΑ δοκιμής.csv";  // UTF-8, as the Linux side holds it
+    TempFolder dir;
+    for (const auto& [file, bytes] : kEarlier) dir.write(file, bytes.value_or(""));
+    dir.write(name, kCu);
+    RunResult r = run_at_terminal(dir, {name, "2", "95", ""}, "el_GR.UTF-8");
+    EXPECT_EQ(r.exit_status, 0) << r.out;
+
+    std::map<std::string, std::string> got = contents(dir);
+    ASSERT_EQ(got.count(name), 1u) << "no other file was to be made";
+    EXPECT_EQ(got[name], kCu);
+    got.erase(name);
+    TempFolder alone;
+    for (const auto& [file, bytes] : kUntouched) alone.write(file, bytes.value_or(""));
+    RunResult reference = run_program(alone, answers(kData));
+    EXPECT_EQ(reference.exit_status, 0) << reference.err;
+    std::map<std::string, std::string> want = contents(alone);
+    want.erase(kData);
+    EXPECT_EQ(got, want);
+}
 
 }  // namespace
 }  // namespace veldrim::test

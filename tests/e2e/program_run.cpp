@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -187,45 +191,188 @@ void drain(int fd, std::string& into) {
     if (n > 0) into.append(buf, static_cast<std::size_t>(n));
 }
 
+std::chrono::steady_clock::time_point after_seconds(int seconds) {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
 }  // namespace
+
+RunningProgram::RunningProgram(const TempFolder& folder, int in) {
+    std::signal(SIGPIPE, SIG_IGN);  // a child that has gone fails feed(), not the test program
+    int in_pipe[2] = {-1, -1};
+    int out_pipe[2];
+    int err_pipe[2];
+    if ((in < 0 && ::pipe(in_pipe) != 0) || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0)
+        throw std::runtime_error("pipe failed");
+    if (in < 0) {
+        pid_ = start_in_folder(folder, in_pipe[0], out_pipe[1], err_pipe[1],
+                               {in_pipe[1], out_pipe[0], err_pipe[0]});
+        ::close(in_pipe[0]);
+        in_ = in_pipe[1];
+    } else {
+        pid_ = start_in_folder(folder, in, out_pipe[1], err_pipe[1], {out_pipe[0], err_pipe[0]});
+    }
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    out_ = out_pipe[0];
+    err_ = err_pipe[0];
+}
+
+RunningProgram::~RunningProgram() {
+    if (pid_ > 0) {
+        kill_child();
+        ::waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {in_, out_, err_})
+        if (fd >= 0) ::close(fd);
+}
+
+void RunningProgram::kill_child() { ::kill(pid_, SIGKILL); }
+
+void RunningProgram::feed(const std::string& bytes) {
+    ASSERT_GE(in_, 0) << "the input is not a pipe, or has ended";
+    // A pipe takes small inputs whole; a child that reads nothing more makes this fail, not hang.
+    ASSERT_EQ(::write(in_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+bool RunningProgram::pump(int wait_ms) {
+    pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    for (auto& f : fds)
+        if (f.fd < 0) f.events = 0;
+    if (out_ < 0 && err_ < 0) return false;
+    if (::poll(fds, 2, wait_ms) <= 0) return true;
+    for (int k = 0; k < 2; ++k) {
+        if (fds[k].fd < 0 || fds[k].revents == 0) continue;
+        std::string& into = k == 0 ? result_.out : result_.err;
+        std::size_t before = into.size();
+        drain(fds[k].fd, into);
+        if (into.size() == before) {
+            ::close(fds[k].fd);
+            (k == 0 ? out_ : err_) = -1;
+        }
+    }
+    return out_ >= 0 || err_ >= 0;
+}
+
+const std::string& RunningProgram::output_until(std::size_t size, int timeout_seconds) {
+    auto deadline = after_seconds(timeout_seconds);
+    while (result_.out.size() < size && out_ >= 0 && std::chrono::steady_clock::now() < deadline)
+        pump(100);
+    return result_.out;
+}
+
+RunResult RunningProgram::finish(int timeout_seconds) {
+    if (in_ >= 0) {
+        ::close(in_);
+        in_ = -1;
+    }
+    auto deadline = after_seconds(timeout_seconds);
+    while (pump(100)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill_child();
+            break;
+        }
+    }
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    result_.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result_;
+}
 
 RunResult run_program(const TempFolder& folder, const std::string& input, int timeout_seconds) {
     folder.write(".stdin", input);
-    int out_pipe[2];
-    int err_pipe[2];
-    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
     int in = ::open((folder.path() / ".stdin").c_str(), O_RDONLY);
-    pid_t pid = start_in_folder(folder, in, out_pipe[1], err_pipe[1], {out_pipe[0], err_pipe[0]});
-    ::close(in);
-    ::close(out_pipe[1]);
-    ::close(err_pipe[1]);
     RunResult result;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-    bool out_open = true;
-    bool err_open = true;
-    while (out_open || err_open) {
-        pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-        int ready = ::poll(fds, 2, 100);
-        if (ready > 0) {
-            for (int k = 0; k < 2; ++k) {
-                if (fds[k].revents == 0) continue;
-                std::string& into = k == 0 ? result.out : result.err;
-                std::size_t before = into.size();
-                drain(fds[k].fd, into);
-                if (into.size() == before) (k == 0 ? out_open : err_open) = false;
-            }
+    {
+        RunningProgram run(folder, in);
+        ::close(in);
+        result = run.finish(timeout_seconds);
+    }
+    ::unlink((folder.path() / ".stdin").c_str());
+    return result;
+}
+
+namespace {
+
+// The text of a terminal's output without its control sequences (ESC [ ... letter).
+std::string without_escapes(const std::string& screen) {
+    std::string text;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+            i += 2;
+            while (i < screen.size() && !std::isalpha(static_cast<unsigned char>(screen[i]))) ++i;
+            continue;
         }
+        text += screen[i];
+    }
+    return text;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+RunResult run_at_terminal(const TempFolder& folder, const std::vector<std::string>& answers,
+                          const std::string& lang, int timeout_seconds) {
+    const char* runner = std::getenv("VELDRIM_RUNNER");
+    std::vector<std::string> words;
+    if (runner != nullptr) words.emplace_back(runner);
+    words.push_back(program_path());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string lang_setting = "LANG=" + lang;
+    const std::string all_setting = "LC_ALL=" + lang;
+
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    // Raw from the start: the console takes each key itself; the line discipline must neither
+    // echo what is typed before the console has set the terminal up, nor turn CR into LF.
+    termios raw{};
+    ::cfmakeraw(&raw);
+    int terminal = -1;
+    pid_t pid = ::forkpty(&terminal, nullptr, &raw, &size);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) {
+        if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
+        ::putenv(const_cast<char*>(lang_setting.c_str()));
+        ::putenv(const_cast<char*>(all_setting.c_str()));
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    RunResult result;
+    std::string screen;
+    std::size_t typed = 0;
+    auto deadline = after_seconds(timeout_seconds);
+    for (;;) {
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid, SIGKILL);
             break;
         }
+        pollfd fd = {terminal, POLLIN, 0};
+        if (::poll(&fd, 1, 100) <= 0) continue;
+        char buf[4096];
+        ssize_t n = ::read(terminal, buf, sizeof buf);
+        if (n <= 0) break;  // the terminal's other side has closed: the program has ended
+        screen.append(buf, static_cast<std::size_t>(n));
+        result.out = without_escapes(screen);
+        if (typed < answers.size() && occurrences(result.out, "ENTER") > typed) {
+            std::string keys = answers[typed++] + "\r";
+            if (::write(terminal, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+                break;
+        }
     }
-    ::close(out_pipe[0]);
-    ::close(err_pipe[0]);
+    ::close(terminal);
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    ::unlink((folder.path() / ".stdin").c_str());
     return result;
 }
 

@@ -57,6 +57,41 @@ int start_in_folder(const TempFolder& folder, int in, int out, int err,
                     std::initializer_list<int> close_in_child,
                     const std::vector<std::string>& command = {});
 
+// A run of the program in `folder` that the test may feed while it runs. The time-outs only keep
+// a hanging run from hanging the test: such a run is killed and reported as not exited.
+class RunningProgram {
+public:
+    // Standard input: the descriptor `in`, or a pipe that feed() writes into when it is -1.
+    explicit RunningProgram(const TempFolder& folder, int in = -1);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    void feed(const std::string& bytes);
+    // Reads the standard output until it holds `size` bytes or more, or ends; returns it.
+    const std::string& output_until(std::size_t size, int timeout_seconds = 60);
+    // Ends the input, reads both outputs to their end and waits for the exit.
+    RunResult finish(int timeout_seconds = 60);
+    // Ends the run as a user who closes its console would: by a signal it cannot catch.
+    void kill_child();
+
+private:
+    bool pump(int wait_ms);  // reads what has come; false once both outputs have ended
+
+    int pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    RunResult result_;
+};
+
+// Runs the program in `folder` at a pseudo-terminal of 80 by 25, in the locale `lang`, as a user
+// at a console: each of `answers` (UTF-8) is typed, with the Enter key, once the screen shows
+// "ENTER" once more. Under Wine the program then has a real Windows console, which draws with
+// escape sequences: the result's `out` is the screen text with those removed.
+RunResult run_at_terminal(const TempFolder& folder, const std::vector<std::string>& answers,
+                          const std::string& lang, int timeout_seconds = 60);
+
 // Runs the program in `folder` with `input` as its standard input (a file, as a redirection
 // gives it). Time-out in seconds.
 RunResult run_program(const TempFolder& folder, const std::string& input, int timeout_seconds = 60);
