@@ -1056,11 +1056,14 @@ TEST(TypedAtAConsole, AGreekDataFileNameOpensTheFileOfThatName) {
     if (greek == nullptr) GTEST_SKIP() << "no el_GR.UTF-8 locale (locale-gen el_GR.UTF-8)";
     ::freelocale(greek);
     // In the Greek locale Wine's console takes code page 737 and the file functions 1253.
-    const std::string name = "ΔΕΔΟΜΕΝΑ δοκιμής.csv";  // UTF-8, as the Linux side holds it
+    // Typed as UTF-8 at the terminal, which Wine's console hands over in code page 737; the
+    // folder's names are the program's bytes, here Windows-1253.
+    const std::string typed = "ΔΕΔΟΜΕΝΑ δοκιμής.csv";
+    const std::string name = cp1253(typed);
     TempFolder dir;
     for (const auto& [file, bytes] : kEarlier) dir.write(file, bytes.value_or(""));
     dir.write(name, kCu);
-    RunResult r = run_at_terminal(dir, {name, "2", "95", ""}, "el_GR.UTF-8");
+    RunResult r = run_at_terminal(dir, {typed, "2", "95", ""}, "el_GR.UTF-8");
     EXPECT_EQ(r.exit_status, 0) << r.out;
 
     std::map<std::string, std::string> got = contents(dir);
