@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "anova/nested_design.hpp"
-#include "anova/single_math.hpp"
+#include "numeric/single_math.hpp"
 
 namespace veldrim::anova {
 

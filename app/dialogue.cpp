@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/code_page.hpp"
-#include "app/failure.hpp"
-#include "app/fields.hpp"
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/code_page.hpp"
+#include "records/failure.hpp"
+#include "records/fields.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 
 namespace veldrim::app {
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "app/ascii_case.hpp"
-#include "app/fields.hpp"
-#include "app/stream.hpp"
-#include "intake/work_file_names.hpp"
+#include "records/ascii_case.hpp"
+#include "records/fields.hpp"
+#include "records/stream.hpp"
+#include "intake/run_files.hpp"
 
 namespace veldrim::intake {
 

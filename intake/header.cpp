@@ -1,9 +1,9 @@
 #include "intake/header.hpp"
 
-#include "app/code_page.hpp"
-#include "app/failure.hpp"
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/code_page.hpp"
+#include "records/failure.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 #include "intake/intake_messages.hpp"
 
 namespace veldrim::intake {

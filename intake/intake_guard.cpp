@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "app/ascii_case.hpp"
-#include "app/code_page.hpp"
-#include "app/failure.hpp"
-#include "app/fields.hpp"
-#include "app/stream.hpp"
+#include "records/ascii_case.hpp"
+#include "records/code_page.hpp"
+#include "records/failure.hpp"
+#include "records/fields.hpp"
+#include "records/stream.hpp"
 #include "intake/file_names.hpp"
 #include "intake/intake_messages.hpp"
-#include "intake/work_file_names.hpp"
+#include "intake/run_files.hpp"
 
 namespace veldrim::intake {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/code_page.hpp"
+#include "records/code_page.hpp"
 
 // Console lines shared by the intake's data-error stops (code page 737).
 

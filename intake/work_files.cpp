@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/fields.hpp"
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/fields.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 
 namespace veldrim::intake {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/fields.hpp"
-#include "app/stream.hpp"
+#include "records/fields.hpp"
+#include "records/stream.hpp"
 #include "report/report_texts.hpp"
 
 namespace veldrim::report {

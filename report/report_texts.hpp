@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/code_page.hpp"
+#include "records/code_page.hpp"
 
 // The texts of the report block, in Windows-1253.
 

@@ -9,7 +9,7 @@
 
 #include "anova/classical.hpp"
 #include "anova/robust.hpp"
-#include "anova/single_math.hpp"
+#include "numeric/single_math.hpp"
 
 namespace veldrim::anova::testing {
 

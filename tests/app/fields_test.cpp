@@ -1,4 +1,4 @@
-#include "app/fields.hpp"
+#include "records/fields.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/free_read.hpp"
+#include "records/free_read.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fields.hpp"
-#include "app/stream.hpp"
+#include "records/fields.hpp"
+#include "records/stream.hpp"
 #include "tests/app/scratch_dir.hpp"
 
 namespace veldrim::app {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 
 namespace veldrim::app::test_support {
 

@@ -1,4 +1,4 @@
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.hpp"
-#include "app/fields.hpp"
-#include "app/free_read.hpp"
+#include "records/failure.hpp"
+#include "records/fields.hpp"
+#include "records/free_read.hpp"
 #include "tests/app/scratch_dir.hpp"
 
 namespace veldrim::app {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 #include "intake/header.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 

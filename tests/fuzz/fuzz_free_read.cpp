@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/failure.hpp"
+#include "records/failure.hpp"
 
 // The program ends every run by ending the process; in-process fuzzing puts a throw in its place.
 

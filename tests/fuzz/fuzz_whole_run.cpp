@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "app/run_sequence.hpp"
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

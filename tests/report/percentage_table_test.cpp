@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "anova/figures.hpp"
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 
 namespace veldrim::report {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/fields.hpp"
+#include "records/fields.hpp"
 
 #include <bit>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 
 namespace veldrim::app {
 

@@ -1,4 +1,4 @@
-#include "app/failure.hpp"
+#include "records/failure.hpp"
 
 #include <unistd.h>
 #include <xmmintrin.h>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/code_page.hpp"
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/code_page.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 
 namespace veldrim::app {
 

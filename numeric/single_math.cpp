@@ -1,4 +1,4 @@
-#include "anova/single_math.hpp"
+#include "numeric/single_math.hpp"
 
 #include <xmmintrin.h>
 

@@ -1,11 +1,11 @@
-#include "intake/reade.hpp"
+#include "intake/data_rows.hpp"
 
-#include "anova/single_math.hpp"
-#include "app/code_page.hpp"
-#include "app/failure.hpp"
-#include "app/fields.hpp"
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "numeric/single_math.hpp"
+#include "records/code_page.hpp"
+#include "records/failure.hpp"
+#include "records/fields.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 #include "intake/intake_messages.hpp"
 
 namespace veldrim::intake {

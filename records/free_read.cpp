@@ -1,4 +1,4 @@
-#include "app/free_read.hpp"
+#include "records/free_read.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "app/ascii_case.hpp"
-#include "app/stream.hpp"
+#include "records/ascii_case.hpp"
+#include "records/stream.hpp"
 
 namespace veldrim::app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "intake/measurement_table.hpp"
+#include "model/limits.hpp"
 
 namespace veldrim::app {
 class Stream;

@@ -1,4 +1,4 @@
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/failure.hpp"
+#include "records/failure.hpp"
 
 namespace veldrim::app {
 
