@@ -2,14 +2,18 @@
 
 #include <limits>
 
+#include "model/limits.hpp"
+
 // Storage shapes of the nested design: sites, samples per site, analyses per sample.
 // Indices are 0-based here; site i, sample j, analysis k of the reports are [i-1][j-1][k-1].
 
 namespace veldrim::anova {
 
-inline constexpr int kMaxSites = 2000;
-inline constexpr int kMaxSamples = 10;   // extents as declared; the program uses 2
-inline constexpr int kMaxAnalyses = 5;   // extents as declared; the program uses 2
+inline constexpr int kMaxSites = model::kMaxSites;
+// Room for designs of up to 10 samples per site and 5 analyses per sample; the program's design
+// has 2 of each.
+inline constexpr int kMaxSamples = 10;
+inline constexpr int kMaxAnalyses = 5;
 inline constexpr int kCellMeanSamples = 5;  // batch holds 5 samples per site
 
 struct Design {

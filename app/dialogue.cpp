@@ -12,6 +12,13 @@ namespace veldrim::app {
 
 namespace {
 
+using records::console_in;
+using records::console_out;
+using records::cp737;
+using records::FreeReadOutcome;
+using records::Record;
+using records::Stream;
+
 // One number per answer. An answer with no value, or with more after its number than blank
 // space or one comma, is refused: "1,96" typed with a decimal comma would otherwise silently
 // become 1.
@@ -37,7 +44,7 @@ void ask_questions(Answers& answers) {
 
     Stream& out = console_out();
     out.write_record(file_question);
-    read_fixed(console_in(), answers.afile, kFileNameAnswerLength);
+    read_fixed(console_in(), answers.data_file_name, model::kDataFileNameLength);
     out.write_record(cf_question);
     answers.cf = read_answer("coverage factor");
     out.write_record(cl_question);

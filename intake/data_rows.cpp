@@ -13,65 +13,65 @@ namespace veldrim::intake {
 namespace {
 
 [[noreturn]] void site_stop(std::string_view head, int site) {
-    static constexpr auto tail = app::cp737("   ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ");
-    app::Record line;
+    static constexpr auto tail = records::cp737("   ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ");
+    records::Record line;
     line.text(head).int4(site).text(tail);
-    app::data_error_stop(
+    records::data_error_stop(
         {messages::kFormWrong, line.view(), messages::kPleaseCorrect, messages::kWillStop});
 }
 
 }  // namespace
 
-void reade(app::Stream& data, MeasurementTable& a, MeasurementTable& aln, int nsample, int ncol,
-           int nd, int md) {
-    static constexpr auto missing_head = app::cp737("ΛΕΙΠΕΙ ΤΙΜΗ ΣΤΟ ΔΕΙΓΜΑ:  ");
-    static constexpr auto mismatch_head = app::cp737("ΥΠΑΡΧΕΙ ΛΑΘΟΣ ΣΤΟ ΔΕΙΓΜΑ:  ");
-    static constexpr auto sites_head = app::cp737("Ο ΑΡΙΘΜΟΣ ΘΕΣΕΩΝ ΜΕ ΔΙΠΛΑ ΔΕΙΓΜΑΤΑ ΕΙΝΑΙ:  ");
-    static constexpr auto columns_head = app::cp737("Ο ΑΡΙΘΜΟΣ ΤΩΝ ΜΕΤΑΒΛΗΤΩΝ ΕΙΝΑΙ:  ");
-    static constexpr auto form_right = app::cp737("Η ΜΟΡΦΗ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΙΝΑΙ ΟΡΘΗ");
+void read_data_rows(records::Stream& data, MeasurementTable& values, MeasurementTable& log_values,
+                    int sites, int variables, int nd, int md) {
+    static constexpr auto missing_head = records::cp737("ΛΕΙΠΕΙ ΤΙΜΗ ΣΤΟ ΔΕΙΓΜΑ:  ");
+    static constexpr auto mismatch_head = records::cp737("ΥΠΑΡΧΕΙ ΛΑΘΟΣ ΣΤΟ ΔΕΙΓΜΑ:  ");
+    static constexpr auto sites_head = records::cp737("Ο ΑΡΙΘΜΟΣ ΘΕΣΕΩΝ ΜΕ ΔΙΠΛΑ ΔΕΙΓΜΑΤΑ ΕΙΝΑΙ:  ");
+    static constexpr auto columns_head = records::cp737("Ο ΑΡΙΘΜΟΣ ΤΩΝ ΜΕΤΑΒΛΗΤΩΝ ΕΙΝΑΙ:  ");
+    static constexpr auto form_right = records::cp737("Η ΜΟΡΦΗ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΙΝΑΙ ΟΡΘΗ");
     (void)nd;
     (void)md;
 
     // Which sites had a value left unset by a null value or a slash: such a site stops the run
     // rather than entering every figure with a zero.
-    static bool complete[kMaxSites];
-    float row[kMaxColumns];
-    bool assigned[kMaxColumns];
-    int values = ncol + 1;
-    for (int i = 0; i < nsample; ++i) {
+    static bool complete[model::kMaxSites];
+    float row[model::kMaxColumns];
+    bool assigned[model::kMaxColumns];
+    int columns = variables + 1;
+    for (int i = 0; i < sites; ++i) {
         complete[i] = true;
-        for (int k = 0; k < kRowsPerSite; ++k) {
-            for (int j = 0; j < values; ++j) {
+        for (int k = 0; k < model::kRowsPerSite; ++k) {
+            for (int j = 0; j < columns; ++j) {
                 row[j] = 0.0f;
                 assigned[j] = false;
             }
-            app::read_free(data, values, row, assigned);
-            for (int j = 0; j < values; ++j) {
-                a[i][j][k] = row[j];
+            records::read_free(data, columns, row, assigned);
+            for (int j = 0; j < columns; ++j) {
+                values[i][j][k] = row[j];
                 complete[i] = complete[i] && assigned[j];
             }
-            for (int j = 0; j < ncol; ++j) aln[i][j][k] = anova::ln_single(row[j]);
+            for (int j = 0; j < variables; ++j) log_values[i][j][k] = numeric::ln_single(row[j]);
         }
     }
 
-    int code = ncol;  // the site-code column
-    for (int i = 0; i < nsample; ++i) {
+    int code = variables;  // the site-code column
+    for (int i = 0; i < sites; ++i) {
         if (!complete[i]) site_stop(missing_head, i + 1);
-        for (int k = 1; k < kRowsPerSite; ++k) {
-            if (!(a[i][code][k] == a[i][code][0])) site_stop(mismatch_head, i + 1);
+        for (int k = 1; k < model::kRowsPerSite; ++k) {
+            if (!(values[i][code][k] == values[i][code][0])) site_stop(mismatch_head, i + 1);
         }
     }
 
-    app::Stream& out = app::console_out();
-    app::Record line;
-    out.write_record(line.text(sites_head).int4(nsample).view());
+    records::Stream& out = records::console_out();
+    records::Record line;
+    out.write_record(line.text(sites_head).int4(sites).view());
     line.clear();
-    out.write_record(line.text(columns_head).int4(ncol).view());
+    out.write_record(line.text(columns_head).int4(variables).view());
     out.write_record("");
     out.write_record("");
     out.write_record(form_right);
     out.write_record("");
-    app::pause_for_enter();
+    records::pause_for_enter();
 }
 
 }  // namespace veldrim::intake

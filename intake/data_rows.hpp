@@ -2,16 +2,21 @@
 
 #include "model/limits.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 class Stream;
 }
 
 namespace veldrim::intake {
 
-// Reads four rows per site from the data file into a (the variables, then the site code), puts
-// the natural logarithms of the variables' values into aln, then checks site by site that every
-// value was given and that the site codes agree; shows the counts and pauses for ENTER.
-void reade(app::Stream& data, MeasurementTable& a, MeasurementTable& aln, int nsample, int ncol,
-           int nd, int md);
+// The values of the data file: [site][column][row of the site], 0-based; the columns are the
+// variables, then the site code.
+using MeasurementTable = float[model::kMaxSites][model::kMaxColumns][model::kRowsPerSite];
+
+// Reads four rows per site from the data file into `values` (the variables, then the site code),
+// puts the natural logarithms of the variables' values into `log_values`, then checks site by
+// site that every value was given and that the site codes agree; shows the counts and pauses for
+// ENTER.
+void read_data_rows(records::Stream& data, MeasurementTable& values, MeasurementTable& log_values,
+                    int sites, int variables, int nd, int md);
 
 }  // namespace veldrim::intake

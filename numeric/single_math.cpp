@@ -11,7 +11,7 @@
 // next to a float rounding midpoint; there the value is recomputed in double-double arithmetic,
 // which is plain IEEE double arithmetic and so the same everywhere.
 
-namespace veldrim::anova {
+namespace veldrim::numeric {
 
 namespace {
 
@@ -248,4 +248,4 @@ float pow_single(float base, float p) {
     return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(p)));
 }
 
-}  // namespace veldrim::anova
+}  // namespace veldrim::numeric

@@ -12,7 +12,7 @@
 #include "records/free_read.hpp"
 #include "records/stream.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 namespace {
 
@@ -114,4 +114,4 @@ void normal_end() {
     end_process(kExitNormal);
 }
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

@@ -5,7 +5,7 @@
 
 // The three ways a run ends besides its normal end.
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitDataError = 1;
@@ -36,4 +36,4 @@ void pause_for_enter();
 using RunEnd = void (*)(int status);
 void set_run_end(RunEnd end) noexcept;
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

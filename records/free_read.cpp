@@ -12,7 +12,7 @@
 #include "records/ascii_case.hpp"
 #include "records/stream.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 namespace {
 
@@ -327,4 +327,4 @@ void discard_line(Stream& s) {
     skip_rest_of_record(s);
 }
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

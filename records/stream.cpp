@@ -14,7 +14,7 @@
 
 #include "records/failure.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 namespace {
 
@@ -232,7 +232,7 @@ int Stream::put_bytes(const char* p, std::size_t n) noexcept {
 }
 
 void Stream::fail(std::string_view what, int error_number) const {
-    app::fail(name_, what, error_number);
+    records::fail(name_, what, error_number);
 }
 
 void flush_all_streams() noexcept {
@@ -265,4 +265,4 @@ void abandon_all_streams() noexcept {
     }
 }
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

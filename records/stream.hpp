@@ -9,7 +9,7 @@
 // A file or a console stream of text records. Bytes pass unchanged both ways; the record end
 // written is CR LF. Every failure of an operation ends the run by the failure convention.
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 inline constexpr int kEof = -1;
 
@@ -120,4 +120,4 @@ void flush_all_streams() noexcept;
 // run starts afresh.
 void abandon_all_streams() noexcept;
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

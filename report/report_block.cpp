@@ -11,7 +11,7 @@ namespace veldrim::report {
 
 namespace {
 
-using app::Record;
+using records::Record;
 
 // Every report figure sits in a right-aligned field after its column separator.
 Record& value6(Record& r, float v) { return r.text("\"").fixed(v, 15, 6); }
@@ -91,12 +91,12 @@ void write_labelled_value(const ReportFiles& files, std::string_view label, floa
 
 }  // namespace
 
-void write_heading(const ReportFiles& files, const intake::NameField& field, int nsample, float cf) {
+void write_heading(const ReportFiles& files, const intake::NameField& field, int sites, float cf) {
     Record r1, r2, r3;
     r1.text(texts::kElem).text(std::string_view(field, sizeof field));
-    r2.text(texts::kSample).text("\"").int4(nsample);
+    r2.text(texts::kSample).text("\"").int4(sites);
     r3.text(texts::kCfText).text("\"").fixed(cf, 4, 2);
-    for (app::Stream* s : {&files.results, &files.variable}) {
+    for (records::Stream* s : {&files.results, &files.variable}) {
         s->write_record(r1.view());
         s->write_record(r2.view());
         s->write_record(r3.view());
@@ -161,7 +161,7 @@ void write_robust_figures(const ReportFiles& files, anova::RobustResult& robust,
     to_both(files, r);
 }
 
-void write_block_end(app::Stream& results) {
+void write_block_end(records::Stream& results) {
     results.write_record("");
     results.write_record(rule('*').view());
 }

@@ -4,7 +4,7 @@
 #include "anova/robust.hpp"
 #include "intake/work_files.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 class Stream;
 }
 
@@ -13,12 +13,12 @@ namespace veldrim::report {
 // The two files that receive a variable's report block: the collective "resultsX.txt" and the
 // variable's own report file.
 struct ReportFiles {
-    app::Stream& results;
-    app::Stream& variable;
+    records::Stream& results;
+    records::Stream& variable;
 };
 
 // Records 1 to 3: the name, the number of sites, the coverage factor.
-void write_heading(const ReportFiles& files, const intake::NameField& field, int nsample, float cf);
+void write_heading(const ReportFiles& files, const intake::NameField& field, int sites, float cf);
 
 // Records 4 to 14. raw.c.sr is replaced by its square root after record 13.
 void write_classical_section(const ReportFiles& files, anova::ClassicalRaw& raw,
@@ -35,6 +35,6 @@ void write_robust_table(const ReportFiles& files, const anova::RobustResult& rob
 void write_robust_figures(const ReportFiles& files, anova::RobustResult& robust, float cf, float cl);
 
 // Records 29 and 30, which close the block in "resultsX.txt" only.
-void write_block_end(app::Stream& results);
+void write_block_end(records::Stream& results);
 
 }  // namespace veldrim::report

@@ -6,7 +6,7 @@
 
 namespace veldrim::report::texts {
 
-using app::cp1253;
+using records::cp1253;
 
 inline constexpr auto kElem = cp1253("Στοιχείο");
 inline constexpr auto kSample = cp1253("Αριθμός θέσεων με διπλά δείγματα");

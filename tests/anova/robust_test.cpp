@@ -21,7 +21,7 @@ using testing::Site;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-// The value shown to five significant digits, as the worked example gives it.
+// The value to five significant digits, the precision of the independently computed figures.
 std::string five_digits(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4e", v);

@@ -18,7 +18,7 @@
 #include "records/stream.hpp"
 #include "tests/app/scratch_dir.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 namespace {
 
 using namespace std::string_literals;
@@ -656,4 +656,4 @@ TEST_F(RoundTripFile, RecordsOfFourValuesReadBackThroughAFile) {
 }
 
 }  // namespace
-}  // namespace veldrim::app
+}  // namespace veldrim::records

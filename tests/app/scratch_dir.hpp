@@ -16,7 +16,7 @@
 
 #include "records/stream.hpp"
 
-namespace veldrim::app::test_support {
+namespace veldrim::records::test_support {
 
 // Each test works in a fresh directory of its own, which is its working directory, so that file
 // names in failure messages are the short names the test chose.
@@ -92,4 +92,4 @@ class Unprivileged {
     bool active_ = false;
 };
 
-}  // namespace veldrim::app::test_support
+}  // namespace veldrim::records::test_support

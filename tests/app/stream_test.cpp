@@ -14,7 +14,7 @@
 #include "records/free_read.hpp"
 #include "tests/app/scratch_dir.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 namespace {
 
 using namespace std::string_literals;
@@ -81,7 +81,7 @@ TEST_F(RecordEnds, SingleCharacterFieldsStartANewRecordWhenTheLayoutEnds) {
     for (const auto& c : cases) {
         const std::string name = "chars" + std::to_string(k++) + ".txt";
         Stream& s = open(name);
-        write_single_characters(s, c.per_record, c.chars);
+        write_wrapped(s, c.per_record, c.chars);
         s.close();
         std::string expected;
         for (const std::string& r : c.records) expected += r + "\r\n";
@@ -264,4 +264,4 @@ TEST_F(StreamPosition, IdentityTellsWhetherTwoNamesAreOneFile) {
 }
 
 }  // namespace
-}  // namespace veldrim::app
+}  // namespace veldrim::records

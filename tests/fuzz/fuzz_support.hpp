@@ -18,7 +18,7 @@ struct RunEnded {
 };
 
 inline void install_throwing_run_end() {
-    app::set_run_end([](int status) { throw RunEnded{status}; });
+    records::set_run_end([](int status) { throw RunEnded{status}; });
 }
 
 

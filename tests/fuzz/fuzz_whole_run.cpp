@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::dup2(in, 0);
     ::close(in);
     try {
-        app::veldrim4a_gr();
+        app::run_uncertainty_analysis();
     } catch (const fuzz::RunEnded& e) {
         if (e.status < 0 || e.status > 2) std::abort();
     }
-    app::abandon_all_streams();
+    records::abandon_all_streams();
     return 0;
 }

@@ -1,4 +1,4 @@
-// The percentage table: its heading built from the name, and its 100-byte worked example.
+// The percentage table: its heading built from the name, and the 100 bytes of a table for Cu.
 
 #include "report/percentage_table.hpp"
 
@@ -33,7 +33,7 @@ Field field_of(const std::string& name) {
 std::string heading_of(const std::string& name) {
     HeadingText h;
     build_heading_text(field_of(name).chars, h);
-    return {h.ff, static_cast<std::size_t>(h.ncf)};
+    return {h.text, static_cast<std::size_t>(h.length)};
 }
 
 TEST(PercentageTable, HeadingKeepsEverythingButBlanksAndDoubleQuotes) {
@@ -50,13 +50,13 @@ TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
     ASSERT_NE(::mkdtemp(dir_template), nullptr);
     const std::string path = std::string(dir_template) + "/CuP.DAT";
     {
-        app::Stream table;
+        records::Stream table;
         table.open(path);
-        HeadingTail e1;
-        set_heading_tail(e1);
+        HeadingTail tail;
+        set_heading_tail(tail);
         HeadingText heading;
         build_heading_text(field_of("Cu").chars, heading);
-        write_percentage_table(table, heading, e1, 50.0f, 30.0f, 20.0f);
+        write_percentage_table(table, heading, tail, 50.0f, 30.0f, 20.0f);
         table.close();
     }
     std::ifstream in(path, std::ios::binary);
@@ -81,13 +81,13 @@ TEST(PercentageTable, ShareOfAHundredShowsAsterisksAndZeroSharesABlank) {
     ASSERT_NE(::mkdtemp(dir_template), nullptr);
     const std::string path = std::string(dir_template) + "/P.DAT";
     {
-        app::Stream table;
+        records::Stream table;
         table.open(path);
-        HeadingTail e1;
-        set_heading_tail(e1);
+        HeadingTail tail;
+        set_heading_tail(tail);
         HeadingText heading;
         build_heading_text(field_of("").chars, heading);
-        write_percentage_table(table, heading, e1, anova::share_of(2.0f, 4.0f),
+        write_percentage_table(table, heading, tail, anova::share_of(2.0f, 4.0f),
                                anova::share_of(0.0f, 4.0f), anova::share_of(0.0f, 4.0f));
         table.close();
     }
