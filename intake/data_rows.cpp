@@ -2,22 +2,21 @@
 
 #include "numeric/single_math.hpp"
 #include "records/code_page.hpp"
-#include "records/failure.hpp"
 #include "records/fields.hpp"
 #include "records/free_read.hpp"
 #include "records/stream.hpp"
+#include "intake/data_error.hpp"
 #include "intake/intake_messages.hpp"
 
 namespace veldrim::intake {
 
 namespace {
 
-[[noreturn]] void site_stop(std::string_view head, int site) {
+[[noreturn]] void refuse_site(std::string_view head, int site) {
     static constexpr auto tail = records::cp737("   ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ");
     records::Record line;
     line.text(head).int4(site).text(tail);
-    records::data_error_stop(
-        {messages::kFormWrong, line.view(), messages::kPleaseCorrect, messages::kWillStop});
+    refuse({messages::kFormWrong, line.view(), messages::kPleaseCorrect, messages::kWillStop});
 }
 
 }  // namespace
@@ -26,15 +25,12 @@ void read_data_rows(records::Stream& data, MeasurementTable& values, Measurement
                     int sites, int variables, int nd, int md) {
     static constexpr auto missing_head = records::cp737("ΛΕΙΠΕΙ ΤΙΜΗ ΣΤΟ ΔΕΙΓΜΑ:  ");
     static constexpr auto mismatch_head = records::cp737("ΥΠΑΡΧΕΙ ΛΑΘΟΣ ΣΤΟ ΔΕΙΓΜΑ:  ");
-    static constexpr auto sites_head = records::cp737("Ο ΑΡΙΘΜΟΣ ΘΕΣΕΩΝ ΜΕ ΔΙΠΛΑ ΔΕΙΓΜΑΤΑ ΕΙΝΑΙ:  ");
-    static constexpr auto columns_head = records::cp737("Ο ΑΡΙΘΜΟΣ ΤΩΝ ΜΕΤΑΒΛΗΤΩΝ ΕΙΝΑΙ:  ");
-    static constexpr auto form_right = records::cp737("Η ΜΟΡΦΗ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΙΝΑΙ ΟΡΘΗ");
     (void)nd;
     (void)md;
 
     // Which sites had a value left unset by a null value or a slash: such a site stops the run
     // rather than entering every figure with a zero.
-    static bool complete[model::kMaxSites];
+    bool complete[model::kMaxSites];
     float row[model::kMaxColumns];
     bool assigned[model::kMaxColumns];
     int columns = variables + 1;
@@ -56,22 +52,11 @@ void read_data_rows(records::Stream& data, MeasurementTable& values, Measurement
 
     int code = variables;  // the site-code column
     for (int i = 0; i < sites; ++i) {
-        if (!complete[i]) site_stop(missing_head, i + 1);
+        if (!complete[i]) refuse_site(missing_head, i + 1);
         for (int k = 1; k < model::kRowsPerSite; ++k) {
-            if (!(values[i][code][k] == values[i][code][0])) site_stop(mismatch_head, i + 1);
+            if (!(values[i][code][k] == values[i][code][0])) refuse_site(mismatch_head, i + 1);
         }
     }
-
-    records::Stream& out = records::console_out();
-    records::Record line;
-    out.write_record(line.text(sites_head).int4(sites).view());
-    line.clear();
-    out.write_record(line.text(columns_head).int4(variables).view());
-    out.write_record("");
-    out.write_record("");
-    out.write_record(form_right);
-    out.write_record("");
-    records::pause_for_enter();
 }
 
 }  // namespace veldrim::intake

@@ -14,8 +14,7 @@ using MeasurementTable = float[model::kMaxSites][model::kMaxColumns][model::kRow
 
 // Reads four rows per site from the data file into `values` (the variables, then the site code),
 // puts the natural logarithms of the variables' values into `log_values`, then checks site by
-// site that every value was given and that the site codes agree; shows the counts and pauses for
-// ENTER.
+// site that every value was given and that the site codes agree (a DataError when not).
 void read_data_rows(records::Stream& data, MeasurementTable& values, MeasurementTable& log_values,
                     int sites, int variables, int nd, int md);
 

@@ -49,16 +49,16 @@ std::string output_file_name(std::string_view stem, std::string_view suffix) {
     return name;
 }
 
-void write_file_names_work_file(const HeaderLine& header, StemBuffer& stem, int variables,
+void write_file_names_work_file(records::Stream& file, const HeaderLine& header, int variables,
                                 const CommaPositions& commas) {
-    static records::Stream ctl;  // its buffers are too large for the stack
-    ctl.open(std::string(kFileNamesWorkFile));
+    file.open(std::string(kFileNamesWorkFile));
+    StemBuffer stem_buffer;
     for (int j = 1; j <= variables; ++j) {
-        std::string_view name_stem = make_stem(header_field(header, commas, j), stem);
-        records::write_wrapped(ctl, model::kFileNameLength, output_file_name(name_stem, kReportSuffix));
-        records::write_wrapped(ctl, model::kFileNameLength, output_file_name(name_stem, kTableSuffix));
+        std::string_view stem = make_stem(header_field(header, commas, j), stem_buffer);
+        records::write_wrapped(file, model::kFileNameLength, output_file_name(stem, kReportSuffix));
+        records::write_wrapped(file, model::kFileNameLength, output_file_name(stem, kTableSuffix));
     }
-    ctl.close();
+    file.close();
 }
 
 }  // namespace veldrim::intake

@@ -5,6 +5,10 @@
 
 #include "intake/header.hpp"
 
+namespace veldrim::records {
+class Stream;
+}
+
 namespace veldrim::intake {
 
 inline constexpr std::string_view kReportSuffix = "X.TXT";
@@ -24,9 +28,9 @@ std::string_view make_stem(std::string_view field, StemBuffer& stem);
 // Windows reserves (AuX for gold), an underscore goes in before the suffix.
 std::string output_file_name(std::string_view stem, std::string_view suffix);
 
-// Writes the file-name work file "FILETP.CTL": for each variable its report file name and its
-// percentage table name.
-void write_file_names_work_file(const HeaderLine& header, StemBuffer& stem, int variables,
+// Writes the file-name work file "FILETP.CTL" on `file`, opened and closed here: for each variable
+// its report file name and its percentage table name.
+void write_file_names_work_file(records::Stream& file, const HeaderLine& header, int variables,
                                 const CommaPositions& commas);
 
 }  // namespace veldrim::intake

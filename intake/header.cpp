@@ -1,9 +1,9 @@
 #include "intake/header.hpp"
 
 #include "records/code_page.hpp"
-#include "records/failure.hpp"
 #include "records/free_read.hpp"
 #include "records/stream.hpp"
+#include "intake/data_error.hpp"
 #include "intake/intake_messages.hpp"
 
 namespace veldrim::intake {
@@ -47,7 +47,7 @@ void record_count_stop() {
         "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΓΡΑΜΜΩΝ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΕΙΝΑΙ ΠΟΛΛΑΠΛΑΣΙΟ ΤΟΥ 4");
     static constexpr auto line3 = records::cp737(
         "ΠΑΡΑΚΑΛΩ ΝΑ ΚΑΝΕΤΕ ΕΛΕΓΧΟ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΝΑ ΞΑΝΑΔΟΚΙΜΑΣΕΤΕ");
-    records::data_error_stop({messages::kFormWrong, line2, line3, messages::kWillStop});
+    refuse({messages::kFormWrong, line2, line3, messages::kWillStop});
 }
 
 }  // namespace veldrim::intake

@@ -31,7 +31,7 @@ int find_commas(const HeaderLine& header, CommaPositions& commas);
 // The bytes of header field j (1-based): variable j's name for j up to the number of variables.
 std::string_view header_field(const HeaderLine& header, const CommaPositions& commas, int j);
 
-// The data-error stop of a record count that is not a multiple of 4.
+// Refuses the data file whose record count is not a multiple of 4 (a DataError).
 [[noreturn]] void record_count_stop();
 
 }  // namespace veldrim::intake

@@ -4,9 +4,9 @@
 
 #include "records/ascii_case.hpp"
 #include "records/code_page.hpp"
-#include "records/failure.hpp"
 #include "records/fields.hpp"
 #include "records/stream.hpp"
+#include "intake/data_error.hpp"
 #include "intake/file_names.hpp"
 #include "intake/intake_messages.hpp"
 #include "intake/run_files.hpp"
@@ -21,8 +21,7 @@ bool names_file(const std::string& name, const records::FileIdentity& file) {
 }
 
 [[noreturn]] void stop_with(std::string_view line2) {
-    records::data_error_stop(
-        {messages::kFormWrong, line2, messages::kPleaseCorrect, messages::kWillStop});
+    refuse({messages::kFormWrong, line2, messages::kPleaseCorrect, messages::kWillStop});
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ void check_data_file_is_no_run_file(const records::Stream& data) {
     records::FileIdentity id = data.identity();
     for (std::string_view run_file : kFilesEveryRunWrites) {
         if (names_file(std::string(run_file), id))
-            records::data_error_stop({line1, line2, messages::kWillStop});
+            refuse({line1, line2, messages::kWillStop});
     }
 }
 
@@ -49,7 +48,7 @@ void check_intake(const HeaderLine& header, int sites, const records::Stream& da
     if (comma_count < model::kMinCommas || comma_count > model::kMaxColumns) stop_with(commas_line);
     if (sites < model::kMinSites || sites > model::kMaxSites) stop_with(sites_line);
 
-    static CommaPositions commas;
+    CommaPositions commas;
     find_commas(header, commas);
     records::FileIdentity id = data.identity();
     int variables = comma_count - 1;

@@ -1,10 +1,9 @@
 #include "numeric/single_math.hpp"
 
-#include <xmmintrin.h>
-
-#include <cfenv>
 #include <cmath>
 #include <limits>
+
+#include "numeric/fp_conditions.hpp"
 
 // libm's log and pow differ between runtimes in the last bits of a double (i386 glibc even
 // returns x87 extended precision). Rounded to float those bits matter only when the value lies
@@ -157,18 +156,13 @@ bool near_midpoint(double approx, float f) {
     return std::fabs(approx - above) <= bound || std::fabs(approx - below) <= bound;
 }
 
-// The double-double evaluation raises flags of its own (underflow in its error terms, among
+// The double-double evaluation raises conditions of its own (underflow in its error terms, among
 // others) that the operation it stands for would not raise: they are kept out of the run's
 // floating-point exception conditions.
 template <typename Evaluation>
 float without_own_flags(Evaluation evaluation) {
-    std::fenv_t env;
-    std::feholdexcept(&env);
-    const unsigned sse_status = _mm_getcsr();
-    const float result = evaluation();
-    _mm_setcsr(sse_status);
-    std::fesetenv(&env);
-    return result;
+    const ConditionsKept kept;
+    return evaluation();
 }
 
 float pow_positive(float base, float p) {
@@ -213,11 +207,11 @@ float ln_single(float x) {
     // invalid operation for a negative value, nothing for 1, whose logarithm is exact.
     if (std::isnan(x)) return kNaN;
     if (x == 0.0f) {
-        std::feraiseexcept(FE_DIVBYZERO);
+        raise_division_by_zero();
         return -kInf;
     }
     if (x < 0.0f) {
-        std::feraiseexcept(FE_INVALID);
+        raise_invalid_operation();
         return kNaN;
     }
     if (std::isinf(x)) return kInf;

@@ -156,9 +156,8 @@ std::optional<float> parse_number(std::string_view t) {
     // form: no plus sign, the exponent behind an "e".
     const char* first = t.data();
     const char* last = t.data() + t.size();
-    static std::string normal;  // kept between calls: its room grows once, not per number
+    std::string normal;
     if (plus || !standard_exponent) {
-        normal.clear();
         if (minus) normal += '-';
         normal.append(t.substr(mantissa_begin, mantissa_end - mantissa_begin));
         normal += 'e';
@@ -234,7 +233,7 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
     FreeReadOutcome outcome;
     int i = 0;
     bool separator_gives_null = true;  // at the start of the read, and right after a separator
-    static std::string token;  // kept between calls: its room grows once, not per number
+    std::string token;  // one per read: a number of the work files fits its own room
     while (i < n) {
         // Blank space and record ends, taken in runs from the read-ahead bytes.
         std::string_view ahead = s.buffered();

@@ -16,6 +16,7 @@
 
 #include "records/fields.hpp"
 #include "records/stream.hpp"
+#include "tests/app/run_end.hpp"
 #include "tests/app/scratch_dir.hpp"
 
 namespace veldrim::records {
@@ -556,7 +557,7 @@ TEST_P(ReadFailure, EndsTheRunNamingTheFile) {
             read_free(s, c.n, values, assigned);
         }
     };
-    EXPECT_EXIT(read(), ::testing::ExitedWithCode(2), "in\\.txt");
+    EXPECT_EXIT(test_support::end_as_a_run(read), ::testing::ExitedWithCode(2), "in\\.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(

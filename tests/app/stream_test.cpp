@@ -12,12 +12,14 @@
 #include "records/failure.hpp"
 #include "records/fields.hpp"
 #include "records/free_read.hpp"
+#include "tests/app/run_end.hpp"
 #include "tests/app/scratch_dir.hpp"
 
 namespace veldrim::records {
 namespace {
 
 using namespace std::string_literals;
+using test_support::end_as_a_run;
 using test_support::ScratchDir;
 using test_support::Unprivileged;
 
@@ -51,15 +53,16 @@ TEST_F(RecordEnds, EveryRecordWrittenEndsWithCrLfAndNothingElse) {
 }
 
 TEST_F(RecordEnds, TheConsoleReceivesTheSameBytes) {
-    EXPECT_EXIT(
-        {
-            int fd = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            if (fd < 0 || ::dup2(fd, 1) < 0) std::_Exit(9);
-            console_out().write_record("0123456789");
-            console_out().write_record(Record().free_text(std::string(11, ' ')).view());
-            normal_end();
-        },
-        ::testing::ExitedWithCode(0), "");
+    int fd = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(fd, 0);
+    {
+        Stream console;
+        console.attach_console_output(fd);
+        console.write_record("0123456789");
+        console.write_record(Record().free_text(std::string(11, ' ')).view());
+        console.flush();
+    }
+    ::close(fd);
     EXPECT_EQ(read_file("console.txt"), "0123456789\r\n" + std::string(12, ' ') + "\r\n");
 }
 
@@ -145,18 +148,13 @@ TEST_F(OpeningRules, AReadOnlyFileIsReadAndWritingToItFails) {
     EXPECT_EQ(v[0], 1.5f);
     EXPECT_EQ(v[1], 2.0f);
     // Refused at once: a run must not end normally with the record lost.
-    EXPECT_EXIT(
-        {
-            s.write_record("x");
-            normal_end();
-        },
-        ::testing::ExitedWithCode(2), "ro\\.txt");
-    EXPECT_EXIT(
-        {
-            s.write_record("x");
-            s.close();
-        },
-        ::testing::ExitedWithCode(2), "ro\\.txt");
+    EXPECT_EXIT(end_as_a_run([&] { s.write_record("x"); }), ::testing::ExitedWithCode(2),
+                "ro\\.txt");
+    EXPECT_EXIT(end_as_a_run([&] {
+                    s.write_record("x");
+                    s.close();
+                }),
+                ::testing::ExitedWithCode(2), "ro\\.txt");
     EXPECT_EQ(read_file("ro.txt"), "1.5 2\r\n");
 }
 
@@ -167,7 +165,8 @@ TEST_F(OpeningRules, AWriteOnlyFileIsWrittenAndReadingItFails) {
         Unprivileged as_user;
         if (!as_user.in_force()) GTEST_SKIP() << "permission bits are not in force";
         Stream& s = open("wo.txt");
-        EXPECT_EXIT(first_record(s, 3), ::testing::ExitedWithCode(2), "wo\\.txt");
+        EXPECT_EXIT(end_as_a_run([&] { first_record(s, 3); }), ::testing::ExitedWithCode(2),
+                    "wo\\.txt");
         s.write_record("new");
         s.close();
     }
@@ -177,62 +176,59 @@ TEST_F(OpeningRules, AWriteOnlyFileIsWrittenAndReadingItFails) {
 TEST_F(OpeningRules, AFileThatCannotBeOpenedEndsTheRun) {
     write_file("none.txt", "x\r\n");
     ASSERT_EQ(::chmod("none.txt", 0000), 0);
-    EXPECT_EXIT(Stream().open(""), ::testing::ExitedWithCode(2), "");
-    EXPECT_EXIT(Stream().open("no-such-dir/f.txt"), ::testing::ExitedWithCode(2),
-                "no-such-dir/f\\.txt");
+    EXPECT_EXIT(end_as_a_run([] { Stream().open(""); }), ::testing::ExitedWithCode(2), "");
+    EXPECT_EXIT(end_as_a_run([] { Stream().open("no-such-dir/f.txt"); }),
+                ::testing::ExitedWithCode(2), "no-such-dir/f\\.txt");
     Unprivileged as_user;
     if (!as_user.in_force()) GTEST_SKIP() << "permission bits are not in force";
-    EXPECT_EXIT(Stream().open("none.txt"), ::testing::ExitedWithCode(2), "none\\.txt");
+    EXPECT_EXIT(end_as_a_run([] { Stream().open("none.txt"); }), ::testing::ExitedWithCode(2),
+                "none\\.txt");
 }
 
 // --- failures and what they leave ----------------------------------------------------------
 
 TEST_F(FailureConvention, AFailureKeepsTheRecordsCompletedBeforeIt) {
     write_file("in.txt", "");
-    EXPECT_EXIT(
-        {
-            Stream& out = open("out.txt");
-            out.write_record("first");
-            out.write_record("second");
-            Stream& in = open("in.txt");
-            float v;
-            bool a = false;
-            read_free(in, 1, &v, &a);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(2), "in\\.txt");
+    EXPECT_EXIT(end_as_a_run([] {
+                    Stream out;
+                    out.open("out.txt");
+                    out.write_record("first");
+                    out.write_record("second");
+                    Stream in;
+                    in.open("in.txt");
+                    float v;
+                    bool a = false;
+                    read_free(in, 1, &v, &a);
+                }),
+                ::testing::ExitedWithCode(2), "in\\.txt");
     EXPECT_EQ(read_file("out.txt"), "first\r\nsecond\r\n");
 }
 
 TEST_F(FailureConvention, AStreamThatGoesAwayOpenKeepsItsRecords) {
     write_file("in.txt", "");
-    EXPECT_EXIT(
-        {
-            {
-                auto gone = std::make_unique<Stream>();
-                gone->open("gone.txt");
-                gone->write_record("kept");
-            }
-            Stream& in = open("in.txt");
-            char buf[4];
-            read_fixed(in, buf, 4);  // the failure writes out every open stream
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(2), "in\\.txt");
+    EXPECT_EXIT(end_as_a_run([&] {
+                    {
+                        auto gone = std::make_unique<Stream>();
+                        gone->open("gone.txt");
+                        gone->write_record("kept");
+                    }
+                    Stream& in = open("in.txt");
+                    char buf[4];
+                    read_fixed(in, buf, 4);
+                }),
+                ::testing::ExitedWithCode(2), "in\\.txt");
     EXPECT_EQ(read_file("gone.txt"), "kept\r\n");
 }
 
 TEST_F(FailureConvention, ARefusedWriteEndsTheRun) {
     if (!exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    EXPECT_EXIT(
-        {
-            Stream s;
-            s.open("/dev/full");
-            s.write_record("x");
-            s.close();
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(2), "/dev/full");
+    EXPECT_EXIT(end_as_a_run([] {
+                    Stream s;
+                    s.open("/dev/full");
+                    s.write_record("x");
+                    s.close();
+                }),
+                ::testing::ExitedWithCode(2), "/dev/full");
 }
 
 // --- position and identity -----------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "records/failure.hpp"
 #include "records/free_read.hpp"
 #include "records/stream.hpp"
 #include "intake/header.hpp"
@@ -39,9 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         s.close();
-    } catch (const fuzz::RunEnded& e) {
-        if (e.status != 2) std::abort();
-        records::abandon_all_streams();
+    } catch (const records::Failure&) {
+        // a failed read ends by the failure convention only
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "records/failure.hpp"
 #include "records/free_read.hpp"
 #include "records/stream.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
@@ -26,9 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (o.values_dealt_with > n) std::abort();
         }
         s.close();
-    } catch (const fuzz::RunEnded& e) {
-        if (e.status != 2) std::abort();  // a failed read ends by the failure convention only
-        records::abandon_all_streams();
+    } catch (const records::Failure&) {
+        // a failed read ends by the failure convention only
     }
     // The number grammar alone, on the input as one token.
     std::string token(reinterpret_cast<const char*>(data + 1), size - 1);

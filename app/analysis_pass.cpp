@@ -1,0 +1,73 @@
+#include "app/analysis_pass.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "anova/classical.hpp"
+#include "anova/figures.hpp"
+#include "anova/robust.hpp"
+#include "app/text.hpp"
+#include "intake/run_files.hpp"
+#include "intake/work_files.hpp"
+#include "report/percentage_table.hpp"
+#include "report/report_block.hpp"
+
+namespace veldrim::app {
+
+void run_analysis_pass(RunTables& tables, RunStreams& streams, const Answers& answers,
+                       const DataFileCounts& counts) {
+    report::HeadingTail heading_tail;
+    report::set_heading_tail(heading_tail);
+    streams.file_names_file.open(std::string(intake::kFileNamesWorkFile));
+    const anova::Design design{counts.sites, 2, 2};  // nlabs, nbatch, nreps
+    streams.values_file.open(std::string(intake::kValuesWorkFile));
+    streams.log_values_file.open(std::string(intake::kLogValuesWorkFile));
+    streams.collective_report.open(std::string(intake::kCollectiveReport));
+    for (int variable = 1; variable <= counts.variables; ++variable) {
+        intake::NameField field;
+        intake::read_name_record(streams.values_file, field);
+        intake::skip_name_record(streams.log_values_file);
+        report::HeadingText heading;
+        report::build_heading_text(field, heading);
+        intake::FileName report_file_name;
+        intake::FileName table_file_name;
+        intake::read_file_name(streams.file_names_file, report_file_name);
+        intake::read_file_name(streams.file_names_file, table_file_name);
+        streams.report_file.open(
+            without_trailing_blanks(std::string_view(report_file_name, sizeof report_file_name)));
+        streams.table_file.open(
+            without_trailing_blanks(std::string_view(table_file_name, sizeof table_file_name)));
+        const report::ReportFiles files{streams.collective_report, streams.report_file};
+        report::write_heading(files, field, counts.sites, answers.cf);
+
+        for (int i = 0; i < design.nlabs; ++i) {
+            intake::read_site_values(streams.values_file, tables.data, i, design.nbatch, design.nreps);
+            intake::read_site_values(streams.log_values_file, tables.dataln, i, design.nbatch,
+                                     design.nreps);
+        }
+        anova::ClassicalRaw classical;
+        anova::classical_raw(tables.data, design, tables.batch, tables.labs, classical);
+        const anova::ClassicalLog classical_log =
+            anova::classical_log(tables.dataln, design, tables.batchln, tables.labsln);
+        report::write_classical_section(files, classical, classical_log, answers.cf, answers.cl);
+
+        report::write_robust_heading(files);
+        anova::RobustResult robust;
+        anova::robust(tables.data, design, tables.batch, tables.labs, classical.ms, tables.robust_work, robust);
+        report::write_robust_table(files, robust, answers.cf, answers.cl);
+        report::write_percentage_table(streams.table_file, heading, heading_tail,
+                                       anova::share_of(robust.c.sl, robust.c.sr),
+                                       anova::share_of(robust.c.sb, robust.c.sr),
+                                       anova::share_of(robust.c.se, robust.c.sr));
+        report::write_robust_figures(files, robust, answers.cf, answers.cl);
+        report::write_block_end(streams.collective_report);
+        streams.report_file.close();
+        streams.table_file.close();
+    }
+    streams.values_file.close();
+    streams.log_values_file.close();
+    streams.collective_report.close();
+    streams.file_names_file.close();
+}
+
+}  // namespace veldrim::app
