@@ -33,10 +33,10 @@ struct MeanSquares {
     float mse;
 };
 
-// Variance components as standard deviations, with the measurement variance `sm`,
-// its root `smo`, the total variance `sr` and the measurement share `smp` in per cent.
-// `sr` stays the total variance; the caller replaces it by its root after the records that
-// divide by it.
+// Variance components as standard deviations: `sl` between sites (geochemical), `sb` between the
+// samples of a site (sampling), `se` between the analyses of a sample (analytical); with the
+// measurement variance `sm` (sampling and analysis together), its root `smo`, the total variance
+// `sr`, its root the total standard deviation, and the measurement share `smp` in per cent.
 struct Components {
     float sl;
     float sb;
@@ -45,6 +45,7 @@ struct Components {
     float smo;
     float sr;
     float smp;
+    float total_sd;
 };
 
 // A difference of mean squares as a variance: itself when positive, else +0 (also for -0 and

@@ -247,7 +247,7 @@ void robust_limited(const SiteTable& data, const Design& d, CellTable& batch, Si
     if (!design_fits(d) || cells * d.nreps > kMedianCapacity || cells > kMedianCapacity) {
         out = RobustResult{kNaN,
                            {kNaN, kNaN, kNaN},
-                           {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN},
+                           {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN},
                            {0, 0, 0},
                            {StageEnd::nan_scale, StageEnd::nan_scale, StageEnd::nan_scale}};
         return;
@@ -276,6 +276,7 @@ void robust_limited(const SiteTable& data, const Design& d, CellTable& batch, Si
     out.am = canonical_nan(out.am);
     canonical_nan(out.ms);
     canonical_nan(c);
+    c.total_sd = std::sqrt(c.sr);
 }
 
 }  // namespace detail

@@ -28,7 +28,8 @@ void run_analysis_pass(RunTables& tables, RunStreams& streams, const Answers& an
         intake::read_name_record(streams.values_file, field);
         intake::skip_name_record(streams.log_values_file);
         report::HeadingText heading;
-        report::build_heading_text(field, heading);
+        const std::string_view name(field, sizeof field);
+        report::build_heading_text(name, heading);
         intake::FileName report_file_name;
         intake::FileName table_file_name;
         intake::read_file_name(streams.file_names_file, report_file_name);
@@ -38,7 +39,7 @@ void run_analysis_pass(RunTables& tables, RunStreams& streams, const Answers& an
         streams.table_file.open(
             without_trailing_blanks(std::string_view(table_file_name, sizeof table_file_name)));
         const report::ReportFiles files{streams.collective_report, streams.report_file};
-        report::write_heading(files, field, counts.sites, answers.cf);
+        report::write_heading(files, name, counts.sites, answers.cf);
 
         for (int i = 0; i < design.nlabs; ++i) {
             intake::read_site_values(streams.values_file, tables.data, i, design.nbatch, design.nreps);

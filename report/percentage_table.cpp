@@ -15,12 +15,10 @@ void set_heading_tail(HeadingTail& tail) {
     std::memcpy(tail, text.data(), text.size());
 }
 
-void build_heading_text(const intake::NameField& field, HeadingText& heading) {
-    char name[model::kShownNameLength];
-    std::memcpy(name, field, sizeof name);
+void build_heading_text(std::string_view name, HeadingText& heading) {
     heading.text[0] = '"';
     heading.length = 1;
-    for (char c : name) {
+    for (char c : name.substr(0, model::kShownNameLength)) {
         if (c != ' ' && c != '"') heading.text[heading.length++] = c;
     }
 }

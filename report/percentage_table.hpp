@@ -1,6 +1,8 @@
 #pragma once
 
-#include "intake/work_files.hpp"
+#include <string_view>
+
+#include "model/limits.hpp"
 
 namespace veldrim::records {
 class Stream;
@@ -23,7 +25,8 @@ struct HeadingText {
 // The heading's fixed tail: _RANOVA%","Variance"
 void set_heading_tail(HeadingTail& tail);
 
-void build_heading_text(const intake::NameField& field, HeadingText& heading);
+// From the 18 characters of the name field.
+void build_heading_text(std::string_view name, HeadingText& heading);
 
 // The four records: the heading, then the geochemical, sampling and analytical shares of the
 // total variance, in per cent.

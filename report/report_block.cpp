@@ -1,7 +1,5 @@
 #include "report/report_block.hpp"
 
-#include <cmath>
-
 #include "anova/figures.hpp"
 #include "records/fields.hpp"
 #include "records/stream.hpp"
@@ -91,9 +89,9 @@ void write_labelled_value(const ReportFiles& files, std::string_view label, floa
 
 }  // namespace
 
-void write_heading(const ReportFiles& files, const intake::NameField& field, int sites, float cf) {
+void write_heading(const ReportFiles& files, std::string_view name, int sites, float cf) {
     Record r1, r2, r3;
-    r1.text(texts::kElem).text(std::string_view(field, sizeof field));
+    r1.text(texts::kElem).text(name);
     r2.text(texts::kSample).text("\"").int4(sites);
     r3.text(texts::kCfText).text("\"").fixed(cf, 4, 2);
     for (records::Stream* s : {&files.results, &files.variable}) {
@@ -103,7 +101,7 @@ void write_heading(const ReportFiles& files, const intake::NameField& field, int
     }
 }
 
-void write_classical_section(const ReportFiles& files, anova::ClassicalRaw& raw,
+void write_classical_section(const ReportFiles& files, const anova::ClassicalRaw& raw,
                              const anova::ClassicalLog& log, float cf, float cl) {
     pair_to_both(files, rule('_'), title(texts::kClassicalTitle));
     to_both(files, column_heads());
@@ -121,8 +119,7 @@ void write_classical_section(const ReportFiles& files, anova::ClassicalRaw& raw,
     to_both(files, r);
 
     write_labelled_value(files, texts::kMean, raw.ybar);
-    raw.c.sr = std::sqrt(raw.c.sr);  // from here on the total standard deviation
-    write_labelled_value(files, texts::kTotalStandardDeviation, raw.c.sr);
+    write_labelled_value(files, texts::kTotalStandardDeviation, raw.c.total_sd);
 }
 
 void write_robust_heading(const ReportFiles& files) {
@@ -135,11 +132,11 @@ void write_robust_table(const ReportFiles& files, const anova::RobustResult& rob
     write_component_rows(files, robust.c, robust.am, cf, cl);
 }
 
-void write_robust_figures(const ReportFiles& files, anova::RobustResult& robust, float cf, float cl) {
+void write_robust_figures(const ReportFiles& files, const anova::RobustResult& robust, float cf,
+                          float cl) {
     const anova::Components& c = robust.c;
     write_labelled_value(files, texts::kMean, robust.am);
-    robust.c.sr = std::sqrt(robust.c.sr);  // from here on the total standard deviation
-    write_labelled_value(files, texts::kTotalStandardDeviation, robust.c.sr);
+    write_labelled_value(files, texts::kTotalStandardDeviation, c.total_sd);
     write_labelled_value(files, texts::kUncertaintyOneSample, anova::u_one_sample(c.se, c.sb));
 
     Record r;

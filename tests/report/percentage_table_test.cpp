@@ -20,7 +20,7 @@ namespace veldrim::report {
 namespace {
 
 struct Field {
-    intake::NameField chars;
+    char chars[model::kShownNameLength];
 };
 
 Field field_of(const std::string& name) {
@@ -32,7 +32,7 @@ Field field_of(const std::string& name) {
 
 std::string heading_of(const std::string& name) {
     HeadingText h;
-    build_heading_text(field_of(name).chars, h);
+    build_heading_text(std::string_view(field_of(name).chars, sizeof(Field::chars)), h);
     return {h.text, static_cast<std::size_t>(h.length)};
 }
 
@@ -55,7 +55,7 @@ TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
         HeadingTail tail;
         set_heading_tail(tail);
         HeadingText heading;
-        build_heading_text(field_of("Cu").chars, heading);
+        build_heading_text(std::string_view(field_of("Cu").chars, sizeof(Field::chars)), heading);
         write_percentage_table(table, heading, tail, 50.0f, 30.0f, 20.0f);
         table.close();
     }
