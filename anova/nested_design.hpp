@@ -14,7 +14,6 @@ inline constexpr int kMaxSites = model::kMaxSites;
 // has 2 of each.
 inline constexpr int kMaxSamples = 10;
 inline constexpr int kMaxAnalyses = 5;
-inline constexpr int kCellMeanSamples = 5;  // batch holds 5 samples per site
 
 struct Design {
     int nlabs;   // sites

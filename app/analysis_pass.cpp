@@ -16,8 +16,6 @@ namespace veldrim::app {
 
 void run_analysis_pass(RunTables& tables, RunStreams& streams, const Answers& answers,
                        const DataFileCounts& counts) {
-    report::HeadingTail heading_tail;
-    report::set_heading_tail(heading_tail);
     streams.file_names_file.open(std::string(intake::kFileNamesWorkFile));
     const anova::Design design{counts.sites, 2, 2};  // nlabs, nbatch, nreps
     streams.values_file.open(std::string(intake::kValuesWorkFile));
@@ -56,7 +54,7 @@ void run_analysis_pass(RunTables& tables, RunStreams& streams, const Answers& an
         anova::RobustResult robust;
         anova::robust(tables.data, design, tables.batch, tables.labs, classical.ms, tables.robust_work, robust);
         report::write_robust_table(files, robust, answers.cf, answers.cl);
-        report::write_percentage_table(streams.table_file, heading, heading_tail,
+        report::write_percentage_table(streams.table_file, heading,
                                        anova::share_of(robust.c.sl, robust.c.sr),
                                        anova::share_of(robust.c.sb, robust.c.sr),
                                        anova::share_of(robust.c.se, robust.c.sr));

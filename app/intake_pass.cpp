@@ -25,19 +25,17 @@ DataFileCounts run_intake_pass(RunTables& tables, RunStreams& streams, const Con
     if (records_after_header % 4 != 0) intake::record_count_stop();
     const int sites = records_after_header / 4;
     intake::check_intake(tables.counted_header, sites, data_file);
-    const int nd = model::kMaxSites;
-    const int md = model::kMaxColumns;
     data_file.rewind();
     streams.values_file.open(std::string(intake::kValuesWorkFile));
     streams.log_values_file.open(std::string(intake::kLogValuesWorkFile));
     intake::read_header_line(data_file, tables.header);
     intake::find_commas(tables.header, tables.commas);
-    intake::read_data_rows(data_file, tables.values, tables.log_values, sites, variables, nd, md);
+    intake::read_data_rows(data_file, tables.values, tables.log_values, sites, variables);
     show_counts(console, sites, variables);
     intake::write_file_names_work_file(streams.file_names_file, tables.header, variables,
                                        tables.commas);
     intake::write_value_work_files(streams.values_file, streams.log_values_file, tables.values,
-                                   tables.log_values, sites, variables, nd, md, tables.header,
+                                   tables.log_values, sites, variables, tables.header,
                                    tables.commas);
     streams.values_file.close();
     streams.log_values_file.close();

@@ -22,11 +22,9 @@ namespace {
 }  // namespace
 
 void read_data_rows(records::Stream& data, MeasurementTable& values, MeasurementTable& log_values,
-                    int sites, int variables, int nd, int md) {
+                    int sites, int variables) {
     static constexpr auto missing_head = records::cp737("ΛΕΙΠΕΙ ΤΙΜΗ ΣΤΟ ΔΕΙΓΜΑ:  ");
     static constexpr auto mismatch_head = records::cp737("ΥΠΑΡΧΕΙ ΛΑΘΟΣ ΣΤΟ ΔΕΙΓΜΑ:  ");
-    (void)nd;
-    (void)md;
 
     // Which sites had a value left unset by a null value or a slash: such a site stops the run
     // rather than entering every figure with a zero.

@@ -16,6 +16,6 @@ using MeasurementTable = float[model::kMaxSites][model::kMaxColumns][model::kRow
 // puts the natural logarithms of the variables' values into `log_values`, then checks site by
 // site that every value was given and that the site codes agree (a DataError when not).
 void read_data_rows(records::Stream& data, MeasurementTable& values, MeasurementTable& log_values,
-                    int sites, int variables, int nd, int md);
+                    int sites, int variables);
 
 }  // namespace veldrim::intake

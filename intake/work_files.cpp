@@ -10,10 +10,8 @@ namespace veldrim::intake {
 
 void write_value_work_files(records::Stream& values_file, records::Stream& log_values_file,
                             const MeasurementTable& values, const MeasurementTable& log_values,
-                            int sites, int variables, int nd, int md, const HeaderLine& header,
+                            int sites, int variables, const HeaderLine& header,
                             const CommaPositions& commas) {
-    (void)nd;
-    (void)md;
     records::Record record;
     for (int v = 0; v < variables; ++v) {
         // A name longer than the name record is cut, so it cannot spill into the value records.

@@ -17,7 +17,7 @@ using FileName = char[model::kFileNameLength];
 // "ANOV.TXT" and the logarithms to "ANOVLN.TXT".
 void write_value_work_files(records::Stream& values_file, records::Stream& log_values_file,
                             const MeasurementTable& values, const MeasurementTable& log_values,
-                            int sites, int variables, int nd, int md, const HeaderLine& header,
+                            int sites, int variables, const HeaderLine& header,
                             const CommaPositions& commas);
 
 // Read-back in the analysis pass, one variable per turn.

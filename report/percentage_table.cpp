@@ -9,12 +9,6 @@
 
 namespace veldrim::report {
 
-void set_heading_tail(HeadingTail& tail) {
-    constexpr std::string_view text = "_RANOVA%\",\"Variance\"";
-    static_assert(text.size() == kHeadingTailLength);
-    std::memcpy(tail, text.data(), text.size());
-}
-
 void build_heading_text(std::string_view name, HeadingText& heading) {
     heading.text[0] = '"';
     heading.length = 1;
@@ -23,14 +17,14 @@ void build_heading_text(std::string_view name, HeadingText& heading) {
     }
 }
 
-void write_percentage_table(records::Stream& table, const HeadingText& heading, const HeadingTail& tail,
+void write_percentage_table(records::Stream& table, const HeadingText& heading,
                             float geochemical, float sampling, float analytical) {
-    char chars[kHeadingNameLength + kHeadingTailLength];
+    char chars[kHeadingNameLength + kHeadingTail.size()];
     std::memcpy(chars, heading.text, static_cast<std::size_t>(heading.length));
-    std::memcpy(chars + heading.length, tail, sizeof tail);
+    std::memcpy(chars + heading.length, kHeadingTail.data(), kHeadingTail.size());
     records::write_wrapped(
         table, sizeof chars,
-        std::string_view(chars, static_cast<std::size_t>(heading.length) + sizeof tail));
+        std::string_view(chars, static_cast<std::size_t>(heading.length) + kHeadingTail.size()));
 
     records::Record r;
     r.fixed(geochemical, 9, 6).text(texts::kGeochemicalLabel);

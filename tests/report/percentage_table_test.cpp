@@ -52,11 +52,9 @@ TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
     {
         records::Stream table;
         table.open(path);
-        HeadingTail tail;
-        set_heading_tail(tail);
         HeadingText heading;
         build_heading_text(std::string_view(field_of("Cu").chars, sizeof(Field::chars)), heading);
-        write_percentage_table(table, heading, tail, 50.0f, 30.0f, 20.0f);
+        write_percentage_table(table, heading, 50.0f, 30.0f, 20.0f);
         table.close();
     }
     std::ifstream in(path, std::ios::binary);
@@ -83,11 +81,9 @@ TEST(PercentageTable, ShareOfAHundredShowsAsterisksAndZeroSharesABlank) {
     {
         records::Stream table;
         table.open(path);
-        HeadingTail tail;
-        set_heading_tail(tail);
         HeadingText heading;
         build_heading_text(field_of("").chars, heading);
-        write_percentage_table(table, heading, tail, anova::share_of(2.0f, 4.0f),
+        write_percentage_table(table, heading, anova::share_of(2.0f, 4.0f),
                                anova::share_of(0.0f, 4.0f), anova::share_of(0.0f, 4.0f));
         table.close();
     }
