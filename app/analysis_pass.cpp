@@ -14,6 +14,19 @@
 
 namespace veldrim::app {
 
+namespace {
+
+// Site i's values from a value work file into table[i][sample][analysis], analysis fastest.
+void read_site(records::Stream& file, anova::SiteTable& table, int i, const anova::Design& design) {
+    intake::SiteValues values;
+    intake::read_site_values(file, values);
+    int m = 0;
+    for (int j = 0; j < design.nbatch; ++j)
+        for (int k = 0; k < design.nreps; ++k) table[i][j][k] = values[m++];
+}
+
+}  // namespace
+
 void run_analysis_pass(RunTables& tables, RunStreams& streams, const Answers& answers,
                        const DataFileCounts& counts) {
     streams.file_names_file.open(std::string(intake::kFileNamesWorkFile));
@@ -40,9 +53,8 @@ void run_analysis_pass(RunTables& tables, RunStreams& streams, const Answers& an
         report::write_heading(files, name, counts.sites, answers.cf);
 
         for (int i = 0; i < design.nlabs; ++i) {
-            intake::read_site_values(streams.values_file, tables.data, i, design.nbatch, design.nreps);
-            intake::read_site_values(streams.log_values_file, tables.dataln, i, design.nbatch,
-                                     design.nreps);
+            read_site(streams.values_file, tables.data, i, design);
+            read_site(streams.log_values_file, tables.dataln, i, design);
         }
         anova::ClassicalRaw classical;
         anova::classical_raw(tables.data, design, tables.batch, tables.labs, classical);

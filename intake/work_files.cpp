@@ -42,21 +42,18 @@ void read_file_name(records::Stream& file_names_file, FileName& name) {
     records::read_fixed(file_names_file, name, static_cast<int>(sizeof name));
 }
 
-void read_site_values(records::Stream& s, anova::SiteTable& table, int i, int nbatch, int nreps) {
-    constexpr int kMaxValues = anova::kMaxSamples * anova::kMaxAnalyses;
-    float values[kMaxValues] = {};
-    bool assigned[kMaxValues] = {};
-    int n = nbatch * nreps;
+void read_site_values(records::Stream& s, SiteValues& values) {
+    constexpr int n = model::kRowsPerSite;
+    float read[n] = {};
+    bool assigned[n] = {};
     long record = s.record_number();
-    records::read_free(s, n, values, assigned);
+    records::read_free(s, n, read, assigned);
     for (int m = 0; m < n; ++m) {
         if (!assigned[m])
             s.fail("record " + std::to_string(record) + ": " + std::to_string(n) +
                    " values were expected");
     }
-    int m = 0;
-    for (int j = 0; j < nbatch; ++j)
-        for (int k = 0; k < nreps; ++k) table[i][j][k] = values[m++];
+    for (int m = 0; m < n; ++m) values[m] = read[m];
 }
 
 }  // namespace veldrim::intake

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "anova/nested_design.hpp"
 #include "intake/data_rows.hpp"
 #include "intake/header.hpp"
 
@@ -24,7 +23,8 @@ void write_value_work_files(records::Stream& values_file, records::Stream& log_v
 void read_name_record(records::Stream& values_file, NameField& field);
 void skip_name_record(records::Stream& log_values_file);
 void read_file_name(records::Stream& file_names_file, FileName& name);
-// The four values of site i (0-based) into table[i][sample][analysis], analysis fastest.
-void read_site_values(records::Stream& s, anova::SiteTable& table, int i, int nbatch, int nreps);
+// The four values of a site's record: sample 1 analyses 1 and 2, sample 2 analyses 1 and 2.
+using SiteValues = float[model::kRowsPerSite];
+void read_site_values(records::Stream& s, SiteValues& values);
 
 }  // namespace veldrim::intake
