@@ -82,7 +82,7 @@ TEST(PercentageTable, ShareOfAHundredShowsAsterisksAndZeroSharesABlank) {
         records::Stream table;
         table.open(path);
         HeadingText heading;
-        build_heading_text(field_of("").chars, heading);
+        build_heading_text(std::string_view(field_of("").chars, sizeof(Field::chars)), heading);
         write_percentage_table(table, heading, anova::share_of(2.0f, 4.0f),
                                anova::share_of(0.0f, 4.0f), anova::share_of(0.0f, 4.0f));
         table.close();
