@@ -144,14 +144,15 @@ bool near_midpoint(double approx, float f) {
     double below;
     double above;
     if (std::isinf(f)) {
-        below = f > 0 ? kOverflowMid : -kInf;
-        above = f > 0 ? kInf : -kOverflowMid;
+        below = f > 0 ? kOverflowMid : -static_cast<double>(kInf);
+        above = f > 0 ? static_cast<double>(kInf) : -kOverflowMid;
     } else {
         const float up = std::nextafter(f, kInf);
         const float down = std::nextafter(f, -kInf);
         // Midpoints of two floats are exact in double.
-        above = std::isinf(up) ? kOverflowMid : (static_cast<double>(f) + up) * 0.5;
-        below = std::isinf(down) ? -kOverflowMid : (static_cast<double>(f) + down) * 0.5;
+        above = std::isinf(up) ? kOverflowMid : (static_cast<double>(f) + static_cast<double>(up)) * 0.5;
+        below = std::isinf(down) ? -kOverflowMid
+                                 : (static_cast<double>(f) + static_cast<double>(down)) * 0.5;
     }
     return std::fabs(approx - above) <= bound || std::fabs(approx - below) <= bound;
 }

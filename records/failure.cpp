@@ -10,7 +10,7 @@ void write_standard_error(int fd, std::string_view text) noexcept {
     const char* p = text.data();
     std::size_t n = text.size();
     while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
+        ssize_t w = ::write(fd, p, write_count(n));
         if (w <= 0) return;
         p += w;
         n -= static_cast<std::size_t>(w);

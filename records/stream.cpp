@@ -200,7 +200,7 @@ int Stream::put_bytes(const char* p, std::size_t n) noexcept {
         if (regular_ && (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0)) return errno;
     }
     while (n > 0) {
-        ssize_t w = ::write(fd_, p, n);
+        ssize_t w = ::write(fd_, p, write_count(n));
         if (w < 0) {
             if (errno == EINTR) continue;
             return errno;
