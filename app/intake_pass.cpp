@@ -22,8 +22,8 @@ DataFileCounts run_intake_pass(RunTables& tables, RunStreams& streams, const Con
     intake::read_header_line(data_file, tables.counted_header);
     const int variables = intake::count_commas(tables.counted_header) - 1;
     const int records_after_header = intake::count_records(data_file);
-    if (records_after_header % 4 != 0) intake::record_count_stop();
-    const int sites = records_after_header / 4;
+    if (records_after_header % model::kRowsPerSite != 0) intake::refuse_record_count();
+    const int sites = records_after_header / model::kRowsPerSite;
     intake::check_intake(tables.counted_header, sites, data_file);
     data_file.rewind();
     streams.values_file.open(std::string(intake::kValuesWorkFile));

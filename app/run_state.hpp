@@ -19,11 +19,13 @@ struct RunTables {
     intake::MeasurementTable values;
     intake::MeasurementTable log_values;
 
-    // One variable's values and their logarithms, with the analyses' cell and site values.
+    // One variable's values and their logarithms (the suffix ln), read back from the work files.
     anova::SiteTable data;
     anova::SiteTable dataln;
+    // Per sample: the classical cell means, then the robust sample values.
     anova::CellTable batch;
     anova::CellTable batchln;
+    // Per site: the classical site means, then the robust site values.
     anova::SiteVector labs;
     anova::SiteVector labsln;
     anova::RobustWork robust_work;

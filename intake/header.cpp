@@ -42,7 +42,7 @@ std::string_view header_field(const HeaderLine& header, const CommaPositions& co
     return {header + start, static_cast<std::size_t>(end - start)};
 }
 
-void record_count_stop() {
+void refuse_record_count() {
     static constexpr auto line2 = records::cp737(
         "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΓΡΑΜΜΩΝ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΕΙΝΑΙ ΠΟΛΛΑΠΛΑΣΙΟ ΤΟΥ 4");
     static constexpr auto line3 = records::cp737(

@@ -32,6 +32,6 @@ int find_commas(const HeaderLine& header, CommaPositions& commas);
 std::string_view header_field(const HeaderLine& header, const CommaPositions& commas, int j);
 
 // Refuses the data file whose record count is not a multiple of 4 (a DataError).
-[[noreturn]] void record_count_stop();
+[[noreturn]] void refuse_record_count();
 
 }  // namespace veldrim::intake
