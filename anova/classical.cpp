@@ -85,7 +85,7 @@ void classical_raw(const SiteTable& data, const Design& d, CellTable& batch, Sit
                    ClassicalRaw& out) {
     if (!design_fits(d)) {
         out = ClassicalRaw{
-            kNaN, kNaN, kNaN, kNaN, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}};
+            kNaN, kNaN, kNaN, kNaN, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}};
         return;
     }
     cell_and_site_means(data, d, batch, labs);
@@ -128,6 +128,7 @@ void classical_raw(const SiteTable& data, const Design& d, CellTable& batch, Sit
     out.sse = canonical_nan(out.sse);
     canonical_nan(out.ms);
     canonical_nan(c);
+    c.total_sd = std::sqrt(c.sr);
 }
 
 ClassicalLog classical_log(const SiteTable& dataln, const Design& d, CellTable& batchln,

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "anova/nested_design.hpp"
-#include "anova/single_math.hpp"
+#include "numeric/single_math.hpp"
 
 namespace veldrim::anova {
 
@@ -36,7 +36,7 @@ float relative_expanded_measurement(float cf, float se, float sb, float mean) {
 
 float expansion_factor(float cf, float sln) {
     const float p = cf * sln;
-    return canonical_nan(pow_single(kEn, p));
+    return canonical_nan(numeric::pow_single(kEn, p));
 }
 
 float u_one_sample(float se, float sb) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/limits.hpp"
+
 namespace veldrim::anova {
 
-// Largest n that median accepts: 4 values for each of the 2000 sites.
-inline constexpr int kMedianCapacity = 8000;
+// Largest n that median accepts: the four values of each site.
+inline constexpr int kMedianCapacity = model::kMaxSites * model::kRowsPerSite;
 
 // Median of array[0..n-1], exactly as a straight insertion sort into a work vector would give it
 // (a new value goes in front of the first value it does not exceed), signed zeros and NaN

@@ -2,15 +2,18 @@
 
 #include <limits>
 
+#include "model/limits.hpp"
+
 // Storage shapes of the nested design: sites, samples per site, analyses per sample.
 // Indices are 0-based here; site i, sample j, analysis k of the reports are [i-1][j-1][k-1].
 
 namespace veldrim::anova {
 
-inline constexpr int kMaxSites = 2000;
-inline constexpr int kMaxSamples = 10;   // extents as declared; the program uses 2
-inline constexpr int kMaxAnalyses = 5;   // extents as declared; the program uses 2
-inline constexpr int kCellMeanSamples = 5;  // batch holds 5 samples per site
+inline constexpr int kMaxSites = model::kMaxSites;
+// Room for designs of up to 10 samples per site and 5 analyses per sample; the program's design
+// has 2 of each.
+inline constexpr int kMaxSamples = 10;
+inline constexpr int kMaxAnalyses = 5;
 
 struct Design {
     int nlabs;   // sites
@@ -29,10 +32,10 @@ struct MeanSquares {
     float mse;
 };
 
-// Variance components as standard deviations, with the measurement variance `sm`,
-// its root `smo`, the total variance `sr` and the measurement share `smp` in per cent.
-// `sr` stays the total variance; the caller replaces it by its root after the records that
-// divide by it.
+// Variance components as standard deviations: `sl` between sites (geochemical), `sb` between the
+// samples of a site (sampling), `se` between the analyses of a sample (analytical); with the
+// measurement variance `sm` (sampling and analysis together), its root `smo`, the total variance
+// `sr`, its root the total standard deviation, and the measurement share `smp` in per cent.
 struct Components {
     float sl;
     float sb;
@@ -41,6 +44,7 @@ struct Components {
     float smo;
     float sr;
     float smp;
+    float total_sd;
 };
 
 // A difference of mean squares as a variance: itself when positive, else +0 (also for -0 and

@@ -51,22 +51,71 @@ bool stage_over(bool settled, float as, int passes, int pass_limit, bool state_r
     return true;
 }
 
-using Rows = float (*)[kMaxSamples];
+// The locations of stage 1, the sample values, with room for the two states before.
+struct SampleLocations {
+    CellTable& current;
+    CellTable* saved[2];
+    int nlabs;
+    int nbatch;
 
-bool same_cells(const CellTable& a, const float (*b)[kMaxSamples], int nlabs, int nbatch) {
-    for (int i = 0; i < nlabs; ++i) {
-        if (std::memcmp(a[i], b[i], sizeof(float) * static_cast<unsigned>(nbatch)) != 0) {
-            return false;
+    // Plain element loops: a call per site would cost more than the pass itself.
+    void save(int slot) {
+        CellTable& to = *saved[slot];
+        for (int i = 0; i < nlabs; ++i) {
+            for (int j = 0; j < nbatch; ++j) to[i][j] = current[i][j];
         }
     }
-    return true;
-}
-
-// Plain element loops: a call per site would cost more than the pass itself.
-void copy_cells(const CellTable& from, float (*to)[kMaxSamples], int nlabs, int nbatch) {
-    for (int i = 0; i < nlabs; ++i) {
-        for (int j = 0; j < nbatch; ++j) to[i][j] = from[i][j];
+    bool equal_to(int slot) const {
+        const CellTable& b = *saved[slot];
+        for (int i = 0; i < nlabs; ++i) {
+            if (std::memcmp(current[i], b[i], sizeof(float) * static_cast<unsigned>(nbatch)) != 0) {
+                return false;
+            }
+        }
+        return true;
     }
+};
+
+// The locations of stage 2, the site values, with room for the two states before.
+struct SiteLocations {
+    SiteVector& current;
+    SiteVector* saved[2];
+    int nlabs;
+
+    void save(int slot) {
+        std::memcpy(*saved[slot], current, sizeof(float) * static_cast<unsigned>(nlabs));
+    }
+    bool equal_to(int slot) const {
+        return std::memcmp(current, *saved[slot], sizeof(float) * static_cast<unsigned>(nlabs)) == 0;
+    }
+};
+
+// The loop of passes that stages 1 and 2 share. `pass` moves the locations and returns the new
+// scale; the stage ends on its own test (the scale unchanged) or on a guard. For the cycle
+// guard the state of the pass before and of the one before that are kept in the locations' two
+// slots, `newer` and `older`.
+template <typename Locations, typename Pass>
+float pass_until_settled(float as, Locations& locations, int pass_limit, int& passes,
+                         StageEnd& end, Pass pass) {
+    int older = 1;
+    int newer = 0;
+    locations.save(newer);
+    float as_older = kNaN;
+    float as_newer = as;
+
+    passes = 0;
+    for (;;) {
+        const float as1 = as;
+        as = pass(as);
+        ++passes;
+        const bool repeats = passes >= 2 && same_bits(as, as_older) && locations.equal_to(older);
+        if (stage_over(as1 == as, as, passes, pass_limit, repeats, end)) break;
+        locations.save(older);
+        as_older = as;
+        std::swap(older, newer);
+        std::swap(as_older, as_newer);
+    }
+    return as;
 }
 
 // Stage 1: analyses about robust sample values; gives the robust mse.
@@ -88,21 +137,13 @@ float stage_analyses(const SiteTable& x, const Design& d, CellTable& batch, floa
     const float divisor =
         static_cast<float>(I) * ((static_cast<float>(K - 1) * kBeta) * static_cast<float>(J));
 
-    // History of the state for the cycle guard: `older` holds the pass before `newer`.
-    Rows older = w.batch_prev2;
-    Rows newer = w.batch_prev1;
-    copy_cells(batch, newer, I, J);
-    float as_older = kNaN;
-    float as_newer = as;
-
-    passes = 0;
-    for (;;) {
-        const float as1 = as;
+    SampleLocations locations{batch, {&w.batch_prev1, &w.batch_prev2}, I, J};
+    as = pass_until_settled(as, locations, pass_limit, passes, end, [&](float scale) {
         float sum2 = 0.0f;
         // The bound is the same for every residual of a pass; a sample's sum stays in a
         // register, and its new value is set as soon as its residuals are clipped (nothing else
         // in the pass reads it).
-        const float h = c1 * as;
+        const float h = c1 * scale;
         for (int i = 0; i < I; ++i) {
             for (int j = 0; j < J; ++j) {
                 const float b = batch[i][j];
@@ -118,16 +159,8 @@ float stage_analyses(const SiteTable& x, const Design& d, CellTable& batch, floa
                 batch[i][j] = b + wb / static_cast<float>(K);
             }
         }
-        as = std::sqrt(sum2 / divisor);
-        ++passes;
-        const bool repeats =
-            passes >= 2 && same_bits(as, as_older) && same_cells(batch, older, I, J);
-        if (stage_over(as1 == as, as, passes, pass_limit, repeats, end)) break;
-        copy_cells(batch, older, I, J);
-        as_older = as;
-        std::swap(older, newer);
-        std::swap(as_older, as_newer);
-    }
+        return std::sqrt(sum2 / divisor);
+    });
     return as * as;
 }
 
@@ -150,17 +183,10 @@ float stage_samples(const Design& d, const CellTable& batch, SiteVector& labs, f
     const float c2 = multiplier(J);
     const float divisor = static_cast<float>(J - 1) * (static_cast<float>(I) * kBeta);
 
-    float* older = w.labs_prev2;
-    float* newer = w.labs_prev1;
-    std::memcpy(newer, labs, sizeof(float) * static_cast<unsigned>(I));
-    float as_older = kNaN;
-    float as_newer = as;
-
-    passes = 0;
-    for (;;) {
-        const float as1 = as;
+    SiteLocations locations{labs, {&w.labs_prev1, &w.labs_prev2}, I};
+    as = pass_until_settled(as, locations, pass_limit, passes, end, [&](float scale) {
         float sum2 = 0.0f;
-        const float h = c2 * as;
+        const float h = c2 * scale;
         for (int i = 0; i < I; ++i) {
             const float l = labs[i];
             float wl = 0.0f;
@@ -174,17 +200,8 @@ float stage_samples(const Design& d, const CellTable& batch, SiteVector& labs, f
             w.wlab[i] = wl;
             labs[i] = l + wl / static_cast<float>(J);
         }
-        as = std::sqrt(sum2 / divisor);
-        ++passes;
-        const bool repeats =
-            passes >= 2 && same_bits(as, as_older) &&
-            std::memcmp(labs, older, sizeof(float) * static_cast<unsigned>(I)) == 0;
-        if (stage_over(as1 == as, as, passes, pass_limit, repeats, end)) break;
-        std::memcpy(older, labs, sizeof(float) * static_cast<unsigned>(I));
-        as_older = as;
-        std::swap(older, newer);
-        std::swap(as_older, as_newer);
-    }
+        return std::sqrt(sum2 / divisor);
+    });
     return (static_cast<float>(K) * as) * as;
 }
 
@@ -247,7 +264,7 @@ void robust_limited(const SiteTable& data, const Design& d, CellTable& batch, Si
     if (!design_fits(d) || cells * d.nreps > kMedianCapacity || cells > kMedianCapacity) {
         out = RobustResult{kNaN,
                            {kNaN, kNaN, kNaN},
-                           {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN},
+                           {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN},
                            {0, 0, 0},
                            {StageEnd::nan_scale, StageEnd::nan_scale, StageEnd::nan_scale}};
         return;
@@ -276,6 +293,7 @@ void robust_limited(const SiteTable& data, const Design& d, CellTable& batch, Si
     out.am = canonical_nan(out.am);
     canonical_nan(out.ms);
     canonical_nan(c);
+    c.total_sd = std::sqrt(c.sr);
 }
 
 }  // namespace detail

@@ -20,7 +20,7 @@ enum class StageEnd {
     pass_limit,  // kMaxPasses passes made
 };
 
-// Work storage of the robust analysis; large, so the caller keeps it in static storage.
+// Work storage of the robust analysis; large, so the caller keeps it off the stack.
 struct RobustWork {
     float ws[kMedianCapacity];
     SiteTable wrep;

@@ -13,21 +13,19 @@
 #include <cerrno>
 #endif
 
-#include "app/failure.hpp"
+#include "records/failure.hpp"
 
 namespace veldrim::app {
 
 namespace {
 
 [[noreturn]] void held_by_another_run() {
-    fail("current folder",
+    records::fail("current folder",
          "another run of the program is using this folder; start this run when that one has "
          "ended, or in another folder");
 }
 
 #ifdef _WIN32
-
-HANDLE held = nullptr;  // the mutex owned by this process
 
 // A mutex name may hold any character but a backslash and has room for MAX_PATH of them. The
 // same folder must give the same name however its path is written in letter case.
@@ -53,21 +51,12 @@ std::wstring mutex_name(const std::wstring& typed) {
     return name;
 }
 
-#else
-
-int held = -1;  // the descriptor of the locked folder
-
 #endif
 
 }  // namespace
 
-void lock_current_folder() {
+FolderLock::FolderLock() {
 #ifdef _WIN32
-    if (held != nullptr) {  // a harness that runs the program again in one process
-        ReleaseMutex(held);
-        CloseHandle(held);
-        held = nullptr;
-    }
     DWORD size = GetCurrentDirectoryW(0, nullptr);
     if (size == 0) return;
     std::wstring path(size, L'\0');
@@ -79,25 +68,31 @@ void lock_current_folder() {
     // An abandoned mutex is one whose run ended without letting it go: it is this run's now.
     DWORD taken = WaitForSingleObject(mutex, 0);
     if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) {
-        held = mutex;
+        mutex_ = mutex;
         return;
     }
     CloseHandle(mutex);
     if (taken == WAIT_TIMEOUT) held_by_another_run();
 #else
-    if (held >= 0) {  // a harness that runs the program again in one process
-        ::close(held);
-        held = -1;
-    }
     int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        held = fd;  // never closed: the end of the process lets it go
+        folder_ = fd;
         return;
     }
     int e = errno;
     ::close(fd);
     if (e == EWOULDBLOCK) held_by_another_run();
+#endif
+}
+
+FolderLock::~FolderLock() {
+#ifdef _WIN32
+    if (mutex_ == nullptr) return;
+    ReleaseMutex(static_cast<HANDLE>(mutex_));
+    CloseHandle(static_cast<HANDLE>(mutex_));
+#else
+    if (folder_ >= 0) ::close(folder_);
 #endif
 }
 

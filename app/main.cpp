@@ -18,5 +18,5 @@ int main() {
     // not a silent end by signal.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    veldrim::app::veldrim4a_gr();
+    return veldrim::app::run_uncertainty_analysis();
 }

@@ -1,148 +1,85 @@
 #include "app/run_sequence.hpp"
 
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "anova/classical.hpp"
-#include "anova/figures.hpp"
-#include "anova/robust.hpp"
+#include "app/analysis_pass.hpp"
 #include "app/dialogue.hpp"
-#include "app/failure.hpp"
 #include "app/folder_lock.hpp"
-#include "app/stream.hpp"
-#include "intake/file_names.hpp"
-#include "intake/header.hpp"
-#include "intake/intake_guard.hpp"
-#include "intake/reade.hpp"
-#include "intake/work_file_names.hpp"
-#include "intake/work_files.hpp"
-#include "report/percentage_table.hpp"
-#include "report/report_block.hpp"
+#include "app/intake_pass.hpp"
+#include "app/run_state.hpp"
+#include "intake/data_error.hpp"
+#include "numeric/fp_conditions.hpp"
+#include "records/failure.hpp"
 
 namespace veldrim::app {
 
 namespace {
 
-std::string without_trailing_blanks(std::string_view text) {
-    std::size_t end = text.find_last_not_of(' ');
-    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
-// Everything that lives for the whole run. The tables are tens of megabytes, so they are static
-// storage, never the stack.
-struct RunData {
-    intake::HeaderLine af1;
-    intake::HeaderLine af2;
-    intake::CommaPositions ikoma;
-    intake::MeasurementTable a2;
-    intake::MeasurementTable a2ln;
-    intake::StemBuffer ff2;
-
-    anova::SiteTable data;
-    anova::SiteTable dataln;
-    anova::CellTable batch;
-    anova::CellTable batchln;
-    anova::SiteVector labs;
-    anova::SiteVector labsln;
-    anova::RobustWork robust_work;
-
-    Stream data_file;
-    Stream anov;
-    Stream anovln;
-    Stream filetp;
-    Stream results;
-    Stream report_file;
-    Stream table_file;
+struct FreeTables {
+    void operator()(RunTables* t) const { std::free(t); }
 };
 
-RunData run;
+// Zero-filled, as static storage would be; the pages a small data file never reaches are never
+// touched.
+std::unique_ptr<RunTables, FreeTables> allocate_tables() {
+    void* memory = std::calloc(1, sizeof(RunTables));
+    if (memory == nullptr) throw std::bad_alloc();
+    return std::unique_ptr<RunTables, FreeTables>(static_cast<RunTables*>(memory));
+}
+
+// Data-error stop: the message lines, an empty line and the pause.
+void data_error_stop(const Console& console, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) console.out.write_record(line);
+    console.out.write_record("");
+    pause_for_enter(console);
+}
 
 }  // namespace
 
-void veldrim4a_gr() {
-    Answers answers;
-    ask_questions(answers);
-    show_banner();
-    lock_current_folder();
-
-    // The intake pass.
-    // A name typed at a Windows console arrives in the console's code page, not the system's.
-    run.data_file.open(without_trailing_blanks(std::string_view(answers.afile, sizeof answers.afile)),
-                       typed_text_code_page());
-    intake::check_data_file_is_no_run_file(run.data_file);
-    const bool header_longer = intake::read_header_line(run.data_file, run.af1);
-    const int ncol = intake::count_commas(run.af1) - 1;
-    const int isam = intake::count_records(run.data_file);
-    if (isam % 4 != 0) intake::record_count_stop();
-    const int nsample = isam / 4;
-    intake::check_intake(run.af1, header_longer, nsample, run.data_file);
-    const int nd = intake::kMaxSites;
-    const int md = intake::kMaxColumns;
-    run.data_file.rewind();
-    run.anov.open(std::string(intake::kAnovTxt));
-    run.anovln.open(std::string(intake::kAnovLnTxt));
-    intake::read_header_line(run.data_file, run.af2);
-    intake::comma_positions(run.af2, run.ikoma);
-    intake::reade(run.data_file, run.a2, run.a2ln, nsample, ncol, nd, md);
-    intake::printf(run.af2, run.ff2, ncol, run.ikoma);
-    intake::printe(run.anov, run.anovln, run.a2, run.a2ln, nsample, ncol, nd, md, run.af2,
-                   run.ikoma);
-    run.anov.close();
-    run.anovln.close();
-    run.data_file.close();
-
-    // The analysis pass.
-    report::HeadingTail e1;
-    report::set_heading_tail(e1);
-    run.filetp.open(std::string(intake::kFileTpCtl));
-    const anova::Design design{nsample, 2, 2};  // nlabs, nbatch, nreps
-    const int nb = ncol;
-    run.anov.open(std::string(intake::kAnovTxt));
-    run.anovln.open(std::string(intake::kAnovLnTxt));
-    run.results.open(std::string(intake::kResultsTxt));
-    for (int ib = 1; ib <= nb; ++ib) {
-        intake::NameField field;
-        intake::read_name_record(run.anov, field);
-        intake::skip_name_record(run.anovln);
-        report::HeadingText heading;
-        report::build_heading_text(field, heading);
-        intake::FileName namex;
-        intake::FileName namep;
-        intake::read_file_name(run.filetp, namex);
-        intake::read_file_name(run.filetp, namep);
-        run.report_file.open(without_trailing_blanks(std::string_view(namex, sizeof namex)));
-        run.table_file.open(without_trailing_blanks(std::string_view(namep, sizeof namep)));
-        const report::ReportFiles files{run.results, run.report_file};
-        report::write_heading(files, field, nsample, answers.cf);
-
-        for (int i = 0; i < design.nlabs; ++i) {
-            intake::read_site_values(run.anov, run.data, i, design.nbatch, design.nreps);
-            intake::read_site_values(run.anovln, run.dataln, i, design.nbatch, design.nreps);
+int run_uncertainty_analysis(const ConsoleHandles& handles) {
+    numeric::clear_conditions();
+    int status = kExitNormal;
+    std::string failure_message;
+    {
+        // Declared first, so it is let go only after every stream has written out what it holds.
+        std::optional<FolderLock> folder_lock;
+        const auto tables = allocate_tables();
+        const auto streams = std::make_unique<RunStreams>();
+        streams->console_out.attach_console_output(handles.output);
+        streams->console_in.attach_console_input(handles.input, streams->console_out);
+        const Console console{streams->console_in, streams->console_out};
+        try {
+            try {
+                Answers answers;
+                ask_questions(console, answers);
+                show_banner(console);
+                folder_lock.emplace();
+                const DataFileCounts counts = run_intake_pass(*tables, *streams, console, answers);
+                run_analysis_pass(*tables, *streams, answers, counts);
+                // Normal end: a refused console write is a failure, not a normal end.
+                console.out.flush();
+            } catch (const intake::DataError& error) {
+                data_error_stop(console, error.lines);
+                status = kExitDataError;
+            }
+        } catch (const records::Failure& failure) {
+            status = kExitFailure;
+            failure_message = failure.message();
         }
-        anova::ClassicalRaw classical;
-        anova::classical_raw(run.data, design, run.batch, run.labs, classical);
-        const anova::ClassicalLog classical_log =
-            anova::classical_log(run.dataln, design, run.batchln, run.labsln);
-        report::write_classical_section(files, classical, classical_log, answers.cf, answers.cl);
-
-        report::write_robust_heading(files);
-        anova::RobustResult robust;
-        anova::robust(run.data, design, run.batch, run.labs, classical.ms, run.robust_work, robust);
-        report::write_robust_table(files, robust, answers.cf, answers.cl);
-        report::write_percentage_table(run.table_file, heading, e1,
-                                       anova::share_of(robust.c.sl, robust.c.sr),
-                                       anova::share_of(robust.c.sb, robust.c.sr),
-                                       anova::share_of(robust.c.se, robust.c.sr));
-        report::write_robust_figures(files, robust, answers.cf, answers.cl);
-        report::write_block_end(run.results);
-        run.report_file.close();
-        run.table_file.close();
+    }  // every stream writes out what it still holds
+    if (status == kExitFailure) records::write_standard_error(handles.error, failure_message);
+    if (status == kExitDataError) {
+        if (std::string raised = numeric::raised_conditions(); !raised.empty()) {
+            records::write_standard_error(
+                handles.error, "veldrim: floating-point exception conditions raised: " + raised + "\n");
+        }
     }
-    run.anov.close();
-    run.anovln.close();
-    run.results.close();
-    run.filetp.close();
-    normal_end();
+    return status;
 }
 
 }  // namespace veldrim::app

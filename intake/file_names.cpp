@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "app/ascii_case.hpp"
-#include "app/fields.hpp"
-#include "app/stream.hpp"
-#include "intake/work_file_names.hpp"
+#include "records/ascii_case.hpp"
+#include "records/fields.hpp"
+#include "records/stream.hpp"
+#include "intake/run_files.hpp"
 
 namespace veldrim::intake {
 
@@ -16,7 +16,7 @@ bool is_reserved_device_name(std::string_view base) {
         "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
         "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
     for (std::string_view d : kDevices)
-        if (app::equals_ignoring_ascii_case(base, d)) return true;
+        if (records::equals_ignoring_ascii_case(base, d)) return true;
     return false;
 }
 
@@ -30,14 +30,14 @@ bool is_removed_character(unsigned char c) {
     return !letter_or_digit;
 }
 
-std::string_view make_stem(std::string_view field, StemBuffer& ff) {
-    int nc = 0;
+std::string_view make_stem(std::string_view field, StemBuffer& stem) {
+    int length = 0;
     for (char c : field) {
         if (is_removed_character(static_cast<unsigned char>(c))) continue;
-        if (nc == kMaxNameLength) break;
-        ff[nc++] = c;
+        if (length == model::kMaxNameLength) break;
+        stem[length++] = c;
     }
-    return {ff, static_cast<std::size_t>(nc)};
+    return {stem, static_cast<std::size_t>(length)};
 }
 
 std::string output_file_name(std::string_view stem, std::string_view suffix) {
@@ -49,15 +49,16 @@ std::string output_file_name(std::string_view stem, std::string_view suffix) {
     return name;
 }
 
-void printf(const HeaderLine& af, StemBuffer& ff, int ncol, const CommaPositions& ikoma) {
-    static app::Stream ctl;  // its buffers are too large for the stack
-    ctl.open(std::string(kFileTpCtl));
-    for (int j = 1; j <= ncol; ++j) {
-        std::string_view stem = make_stem(header_field(af, ikoma, j), ff);
-        app::write_single_characters(ctl, kFileNameLength, output_file_name(stem, kReportSuffix));
-        app::write_single_characters(ctl, kFileNameLength, output_file_name(stem, kTableSuffix));
+void write_file_names_work_file(records::Stream& file, const HeaderLine& header, int variables,
+                                const CommaPositions& commas) {
+    file.open(std::string(kFileNamesWorkFile));
+    StemBuffer stem_buffer;
+    for (int j = 1; j <= variables; ++j) {
+        std::string_view stem = make_stem(header_field(header, commas, j), stem_buffer);
+        records::write_wrapped(file, model::kFileNameLength, output_file_name(stem, kReportSuffix));
+        records::write_wrapped(file, model::kFileNameLength, output_file_name(stem, kTableSuffix));
     }
-    ctl.close();
+    file.close();
 }
 
 }  // namespace veldrim::intake

@@ -1,55 +1,55 @@
 #include "intake/header.hpp"
 
-#include "app/code_page.hpp"
-#include "app/failure.hpp"
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/code_page.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
+#include "intake/data_error.hpp"
 #include "intake/intake_messages.hpp"
 
 namespace veldrim::intake {
 
-bool read_header_line(app::Stream& data, HeaderLine& af) {
+bool read_header_line(records::Stream& data, HeaderLine& header) {
     bool longer = false;
-    if (!app::read_fixed_or_end(data, af, kHeaderLength, &longer))
+    if (!records::read_fixed_or_end(data, header, model::kHeaderLength, &longer))
         data.fail("is empty: it has no header line");
     return longer;
 }
 
-int count_commas(const HeaderLine& af) {
+int count_commas(const HeaderLine& header) {
     int commas = 0;
-    for (char c : af) commas += c == ',' ? 1 : 0;
+    for (char c : header) commas += c == ',' ? 1 : 0;
     return commas;
 }
 
-int count_records(app::Stream& data) {
-    char dum = ' ';
-    int isam = 0;
-    while (app::read_fixed_or_end(data, &dum, 1)) ++isam;
-    return isam;
+int count_records(records::Stream& data) {
+    char first_character = ' ';
+    int count = 0;
+    while (records::read_fixed_or_end(data, &first_character, 1)) ++count;
+    return count;
 }
 
-int comma_positions(const HeaderLine& af, CommaPositions& ikoma) {
-    int npi = 0;
-    for (int p = 1; p <= kHeaderLength; ++p) {
-        if (af[p - 1] != ',') continue;
-        if (npi < kMaxCommas) ikoma[npi] = p;
-        ++npi;
+int find_commas(const HeaderLine& header, CommaPositions& commas) {
+    int found = 0;
+    for (int p = 1; p <= model::kHeaderLength; ++p) {
+        if (header[p - 1] != ',') continue;
+        if (found < model::kMaxCommas) commas[found] = p;
+        ++found;
     }
-    return npi;
+    return found;
 }
 
-std::string_view header_field(const HeaderLine& af, const CommaPositions& ikoma, int j) {
-    int start = j == 1 ? 0 : ikoma[j - 2];  // 0-based index of the field's first character
-    int end = ikoma[j - 1] - 1;             // 0-based index of its comma
-    return {af + start, static_cast<std::size_t>(end - start)};
+std::string_view header_field(const HeaderLine& header, const CommaPositions& commas, int j) {
+    int start = j == 1 ? 0 : commas[j - 2];  // 0-based index of the field's first character
+    int end = commas[j - 1] - 1;             // 0-based index of its comma
+    return {header + start, static_cast<std::size_t>(end - start)};
 }
 
-void record_count_stop() {
-    static constexpr auto line2 = app::cp737(
+void refuse_record_count() {
+    static constexpr auto line2 = records::cp737(
         "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΓΡΑΜΜΩΝ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΕΙΝΑΙ ΠΟΛΛΑΠΛΑΣΙΟ ΤΟΥ 4");
-    static constexpr auto line3 = app::cp737(
+    static constexpr auto line3 = records::cp737(
         "ΠΑΡΑΚΑΛΩ ΝΑ ΚΑΝΕΤΕ ΕΛΕΓΧΟ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΝΑ ΞΑΝΑΔΟΚΙΜΑΣΕΤΕ");
-    app::data_error_stop({messages::kFormWrong, line2, line3, messages::kWillStop});
+    refuse({messages::kFormWrong, line2, line3, messages::kWillStop});
 }
 
 }  // namespace veldrim::intake

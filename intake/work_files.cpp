@@ -2,62 +2,58 @@
 
 #include <string>
 
-#include "app/fields.hpp"
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/fields.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 
 namespace veldrim::intake {
 
-void printe(app::Stream& nout, app::Stream& nout1, const MeasurementTable& a,
-            const MeasurementTable& aln, int nsample, int ncol, int nd, int md,
-            const HeaderLine& af, const CommaPositions& ikoma) {
-    (void)nd;
-    (void)md;
-    app::Record record;
-    for (int v = 0; v < ncol; ++v) {
+void write_value_work_files(records::Stream& values_file, records::Stream& log_values_file,
+                            const MeasurementTable& values, const MeasurementTable& log_values,
+                            int sites, int variables, const HeaderLine& header,
+                            const CommaPositions& commas) {
+    records::Record record;
+    for (int v = 0; v < variables; ++v) {
         // A name longer than the name record is cut, so it cannot spill into the value records.
-        std::string_view name = header_field(af, ikoma, v + 1).substr(0, kMaxNameLength);
-        app::write_single_characters(nout, kMaxNameLength, name);
-        app::write_single_characters(nout1, kMaxNameLength, name);
-        for (int i = 0; i < nsample; ++i) {
+        std::string_view name = header_field(header, commas, v + 1).substr(0, model::kMaxNameLength);
+        records::write_wrapped(values_file, model::kMaxNameLength, name);
+        records::write_wrapped(log_values_file, model::kMaxNameLength, name);
+        for (int i = 0; i < sites; ++i) {
             record.clear();
-            for (int k = 0; k < kRowsPerSite; ++k) record.free_real(a[i][v][k]);
-            nout.write_record(record.view());
+            for (int k = 0; k < model::kRowsPerSite; ++k) record.free_real(values[i][v][k]);
+            values_file.write_record(record.view());
             record.clear();
-            for (int k = 0; k < kRowsPerSite; ++k) record.free_real(aln[i][v][k]);
-            nout1.write_record(record.view());
+            for (int k = 0; k < model::kRowsPerSite; ++k) record.free_real(log_values[i][v][k]);
+            log_values_file.write_record(record.view());
         }
     }
 }
 
-void read_name_record(app::Stream& anov, NameField& field) {
-    app::read_fixed(anov, field, kFieldLength);
+void read_name_record(records::Stream& values_file, NameField& field) {
+    records::read_fixed(values_file, field, model::kShownNameLength);
 }
 
-void skip_name_record(app::Stream& anovln) {
-    char dum = ' ';
-    app::read_fixed(anovln, &dum, 1);
+void skip_name_record(records::Stream& log_values_file) {
+    char first_character = ' ';
+    records::read_fixed(log_values_file, &first_character, 1);
 }
 
-void read_file_name(app::Stream& filetp, FileName& name) {
-    app::read_fixed(filetp, name, static_cast<int>(sizeof name));
+void read_file_name(records::Stream& file_names_file, FileName& name) {
+    records::read_fixed(file_names_file, name, static_cast<int>(sizeof name));
 }
 
-void read_site_values(app::Stream& s, anova::SiteTable& table, int i, int nbatch, int nreps) {
-    constexpr int kMaxValues = anova::kMaxSamples * anova::kMaxAnalyses;
-    float values[kMaxValues] = {};
-    bool assigned[kMaxValues] = {};
-    int n = nbatch * nreps;
+void read_site_values(records::Stream& s, SiteValues& values) {
+    constexpr int n = model::kRowsPerSite;
+    float read[n] = {};
+    bool assigned[n] = {};
     long record = s.record_number();
-    app::read_free(s, n, values, assigned);
+    records::read_free(s, n, read, assigned);
     for (int m = 0; m < n; ++m) {
         if (!assigned[m])
             s.fail("record " + std::to_string(record) + ": " + std::to_string(n) +
                    " values were expected");
     }
-    int m = 0;
-    for (int j = 0; j < nbatch; ++j)
-        for (int k = 0; k < nreps; ++k) table[i][j][k] = values[m++];
+    for (int m = 0; m < n; ++m) values[m] = read[m];
 }
 
 }  // namespace veldrim::intake

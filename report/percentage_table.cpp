@@ -3,38 +3,30 @@
 #include <cstring>
 #include <string>
 
-#include "app/fields.hpp"
-#include "app/stream.hpp"
+#include "records/fields.hpp"
+#include "records/stream.hpp"
 #include "report/report_texts.hpp"
 
 namespace veldrim::report {
 
-void set_heading_tail(HeadingTail& e1) {
-    constexpr std::string_view tail = "_RANOVA%\",\"Variance\"";
-    static_assert(tail.size() == kHeadingTailLength);
-    std::memcpy(e1, tail.data(), tail.size());
-}
-
-void build_heading_text(const intake::NameField& field, HeadingText& heading) {
-    char af[intake::kFieldLength];
-    std::memcpy(af, field, sizeof af);
-    heading.ff[0] = '"';
-    heading.ncf = 1;
-    for (char c : af) {
-        if (c != ' ' && c != '"') heading.ff[heading.ncf++] = c;
+void build_heading_text(std::string_view name, HeadingText& heading) {
+    heading.text[0] = '"';
+    heading.length = 1;
+    for (char c : name.substr(0, model::kShownNameLength)) {
+        if (c != ' ' && c != '"') heading.text[heading.length++] = c;
     }
 }
 
-void write_percentage_table(app::Stream& table, const HeadingText& heading, const HeadingTail& e1,
+void write_percentage_table(records::Stream& table, const HeadingText& heading,
                             float geochemical, float sampling, float analytical) {
-    char chars[kHeadingNameLength + kHeadingTailLength];
-    std::memcpy(chars, heading.ff, static_cast<std::size_t>(heading.ncf));
-    std::memcpy(chars + heading.ncf, e1, sizeof e1);
-    app::write_single_characters(
+    char chars[kHeadingNameLength + kHeadingTail.size()];
+    std::memcpy(chars, heading.text, static_cast<std::size_t>(heading.length));
+    std::memcpy(chars + heading.length, kHeadingTail.data(), kHeadingTail.size());
+    records::write_wrapped(
         table, sizeof chars,
-        std::string_view(chars, static_cast<std::size_t>(heading.ncf) + sizeof e1));
+        std::string_view(chars, static_cast<std::size_t>(heading.length) + kHeadingTail.size()));
 
-    app::Record r;
+    records::Record r;
     r.fixed(geochemical, 9, 6).text(texts::kGeochemicalLabel);
     table.write_record(r.view());
     r.clear();

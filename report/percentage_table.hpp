@@ -1,33 +1,34 @@
 #pragma once
 
-#include "intake/work_files.hpp"
+#include <string_view>
 
-namespace veldrim::app {
+#include "model/limits.hpp"
+
+namespace veldrim::records {
 class Stream;
 }
 
 namespace veldrim::report {
 
-inline constexpr int kHeadingTailLength = 20;
-inline constexpr int kHeadingNameLength = 19;
+inline constexpr int kHeadingNameLength = 1 + model::kShownNameLength;  // the quote and the name
 
-using HeadingTail = char[kHeadingTailLength];  // e1
 
 // The variable's part of the table's heading: a double quote and the name's characters that
 // are neither blanks nor double quotes.
 struct HeadingText {
-    char ff[kHeadingNameLength];
-    int ncf;
+    char text[kHeadingNameLength];
+    int length;
 };
 
-// e1: _RANOVA%","Variance"
-void set_heading_tail(HeadingTail& e1);
+// What follows the name in the heading.
+inline constexpr std::string_view kHeadingTail = "_RANOVA%\",\"Variance\"";
 
-void build_heading_text(const intake::NameField& field, HeadingText& heading);
+// From the 18 characters of the name field.
+void build_heading_text(std::string_view name, HeadingText& heading);
 
 // The four records: the heading, then the geochemical, sampling and analytical shares of the
 // total variance, in per cent.
-void write_percentage_table(app::Stream& table, const HeadingText& heading, const HeadingTail& e1,
+void write_percentage_table(records::Stream& table, const HeadingText& heading,
                             float geochemical, float sampling, float analytical);
 
 }  // namespace veldrim::report

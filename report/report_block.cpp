@@ -1,17 +1,15 @@
 #include "report/report_block.hpp"
 
-#include <cmath>
-
 #include "anova/figures.hpp"
-#include "app/fields.hpp"
-#include "app/stream.hpp"
+#include "records/fields.hpp"
+#include "records/stream.hpp"
 #include "report/report_texts.hpp"
 
 namespace veldrim::report {
 
 namespace {
 
-using app::Record;
+using records::Record;
 
 // Every report figure sits in a right-aligned field after its column separator.
 Record& value6(Record& r, float v) { return r.text("\"").fixed(v, 15, 6); }
@@ -91,19 +89,19 @@ void write_labelled_value(const ReportFiles& files, std::string_view label, floa
 
 }  // namespace
 
-void write_heading(const ReportFiles& files, const intake::NameField& field, int nsample, float cf) {
+void write_heading(const ReportFiles& files, std::string_view name, int sites, float cf) {
     Record r1, r2, r3;
-    r1.text(texts::kElem).text(std::string_view(field, sizeof field));
-    r2.text(texts::kSample).text("\"").int4(nsample);
+    r1.text(texts::kElem).text(name);
+    r2.text(texts::kSample).text("\"").int4(sites);
     r3.text(texts::kCfText).text("\"").fixed(cf, 4, 2);
-    for (app::Stream* s : {&files.results, &files.variable}) {
+    for (records::Stream* s : {&files.results, &files.variable}) {
         s->write_record(r1.view());
         s->write_record(r2.view());
         s->write_record(r3.view());
     }
 }
 
-void write_classical_section(const ReportFiles& files, anova::ClassicalRaw& raw,
+void write_classical_section(const ReportFiles& files, const anova::ClassicalRaw& raw,
                              const anova::ClassicalLog& log, float cf, float cl) {
     pair_to_both(files, rule('_'), title(texts::kClassicalTitle));
     to_both(files, column_heads());
@@ -121,8 +119,7 @@ void write_classical_section(const ReportFiles& files, anova::ClassicalRaw& raw,
     to_both(files, r);
 
     write_labelled_value(files, texts::kMean, raw.ybar);
-    raw.c.sr = std::sqrt(raw.c.sr);  // from here on the total standard deviation
-    write_labelled_value(files, texts::kTotalStandardDeviation, raw.c.sr);
+    write_labelled_value(files, texts::kTotalStandardDeviation, raw.c.total_sd);
 }
 
 void write_robust_heading(const ReportFiles& files) {
@@ -135,11 +132,11 @@ void write_robust_table(const ReportFiles& files, const anova::RobustResult& rob
     write_component_rows(files, robust.c, robust.am, cf, cl);
 }
 
-void write_robust_figures(const ReportFiles& files, anova::RobustResult& robust, float cf, float cl) {
+void write_robust_figures(const ReportFiles& files, const anova::RobustResult& robust, float cf,
+                          float cl) {
     const anova::Components& c = robust.c;
     write_labelled_value(files, texts::kMean, robust.am);
-    robust.c.sr = std::sqrt(robust.c.sr);  // from here on the total standard deviation
-    write_labelled_value(files, texts::kTotalStandardDeviation, robust.c.sr);
+    write_labelled_value(files, texts::kTotalStandardDeviation, c.total_sd);
     write_labelled_value(files, texts::kUncertaintyOneSample, anova::u_one_sample(c.se, c.sb));
 
     Record r;
@@ -161,7 +158,7 @@ void write_robust_figures(const ReportFiles& files, anova::RobustResult& robust,
     to_both(files, r);
 }
 
-void write_block_end(app::Stream& results) {
+void write_block_end(records::Stream& results) {
     results.write_record("");
     results.write_record(rule('*').view());
 }

@@ -2,9 +2,9 @@
 
 #include "anova/classical.hpp"
 #include "anova/robust.hpp"
-#include "intake/work_files.hpp"
+#include <string_view>
 
-namespace veldrim::app {
+namespace veldrim::records {
 class Stream;
 }
 
@@ -13,15 +13,16 @@ namespace veldrim::report {
 // The two files that receive a variable's report block: the collective "resultsX.txt" and the
 // variable's own report file.
 struct ReportFiles {
-    app::Stream& results;
-    app::Stream& variable;
+    records::Stream& results;
+    records::Stream& variable;
 };
 
-// Records 1 to 3: the name, the number of sites, the coverage factor.
-void write_heading(const ReportFiles& files, const intake::NameField& field, int nsample, float cf);
+// Records 1 to 3: the name (the 18 characters of the name field), the number of sites, the
+// coverage factor.
+void write_heading(const ReportFiles& files, std::string_view name, int sites, float cf);
 
-// Records 4 to 14. raw.c.sr is replaced by its square root after record 13.
-void write_classical_section(const ReportFiles& files, anova::ClassicalRaw& raw,
+// Records 4 to 14.
+void write_classical_section(const ReportFiles& files, const anova::ClassicalRaw& raw,
                              const anova::ClassicalLog& log, float cf, float cl);
 
 // Records 15 and 16, before the robust analysis runs.
@@ -31,10 +32,11 @@ void write_robust_heading(const ReportFiles& files);
 void write_robust_table(const ReportFiles& files, const anova::RobustResult& robust, float cf,
                         float cl);
 
-// Records 22 to 28. robust.c.sr is replaced by its square root after record 22.
-void write_robust_figures(const ReportFiles& files, anova::RobustResult& robust, float cf, float cl);
+// Records 22 to 28.
+void write_robust_figures(const ReportFiles& files, const anova::RobustResult& robust, float cf,
+                          float cl);
 
 // Records 29 and 30, which close the block in "resultsX.txt" only.
-void write_block_end(app::Stream& results);
+void write_block_end(records::Stream& results);
 
 }  // namespace veldrim::report

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/code_page.hpp"
+#include "records/code_page.hpp"
 
 // The texts of the report block, in Windows-1253.
 
 namespace veldrim::report::texts {
 
-using app::cp1253;
+using records::cp1253;
 
 inline constexpr auto kElem = cp1253("Στοιχείο");
 inline constexpr auto kSample = cp1253("Αριθμός θέσεων με διπλά δείγματα");

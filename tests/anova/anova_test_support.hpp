@@ -9,7 +9,7 @@
 
 #include "anova/classical.hpp"
 #include "anova/robust.hpp"
-#include "anova/single_math.hpp"
+#include "numeric/single_math.hpp"
 
 namespace veldrim::anova::testing {
 
@@ -53,7 +53,7 @@ inline void load(Tables& t, const std::vector<Site>& sites) {
         for (int row = 0; row < 4; ++row) {
             const float v = sites[i][static_cast<std::size_t>(row)];
             t.data[i][row / 2][row % 2] = v;
-            t.dataln[i][row / 2][row % 2] = ln_single(v);
+            t.dataln[i][row / 2][row % 2] = numeric::ln_single(v);
         }
     }
 }

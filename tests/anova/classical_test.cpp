@@ -44,7 +44,7 @@ TEST(ClassicalRaw, ThreeSiteExampleToTheLastBit) {
     EXPECT_FLOAT_BITS(r.c.sm, "0.00438332558");
     EXPECT_FLOAT_BITS(r.c.smo, "0.0662066862");
     EXPECT_FLOAT_BITS(r.c.sr, "0.277383268");
-    EXPECT_FLOAT_BITS(std::sqrt(r.c.sr), "0.526671886");
+    EXPECT_FLOAT_BITS(r.c.total_sd, "0.526671886");
     EXPECT_FLOAT_BITS(r.c.smp, "1.58024144");
 
     // Cell means and site means are left for the robust analysis.

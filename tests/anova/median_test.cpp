@@ -18,7 +18,8 @@ using testing::bits;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// The straight insertion sort as the median is defined by, kept naive on purpose.
+// The median by a straight insertion sort, a new value in front of the first value it does not
+// exceed: kept naive on purpose, as the reference the fast median must match.
 float reference_median(const std::vector<float>& v) {
     const int n = static_cast<int>(v.size());
     std::vector<float> ws(v.size());

@@ -21,7 +21,7 @@ using testing::Site;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-// The value shown to five significant digits, as the worked example gives it.
+// The value to five significant digits, the precision of the independently computed figures.
 std::string five_digits(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4e", v);
@@ -52,7 +52,7 @@ TEST(Robust, EightSiteExample) {
     EXPECT_FIVE_DIGITS(r.c.sm, 2.8083);
     EXPECT_FIVE_DIGITS(r.c.smo, 1.6758);
     EXPECT_FIVE_DIGITS(r.c.sr, 108.02);
-    EXPECT_FIVE_DIGITS(std::sqrt(r.c.sr), 10.393);
+    EXPECT_FIVE_DIGITS(r.c.total_sd, 10.393);
     EXPECT_FIVE_DIGITS(r.c.smp, 2.5997);
     for (StageEnd e : r.ended) EXPECT_EQ(e, StageEnd::settled);
 }

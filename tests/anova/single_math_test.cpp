@@ -1,4 +1,4 @@
-#include "anova/single_math.hpp"
+#include "numeric/single_math.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,11 @@
 #include "anova/figures.hpp"
 #include "anova_test_support.hpp"
 
-namespace veldrim::anova {
+namespace veldrim::numeric {
 namespace {
 
-using testing::bits;
+using anova::testing::bits;
+using anova::kEn;
 
 const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -55,7 +56,7 @@ TEST(LnSingle, KnownValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        EXPECT_EQ(bits(ln_single(c.x)), bits(testing::nearest(c.ln)));
+        EXPECT_EQ(bits(ln_single(c.x)), bits(anova::testing::nearest(c.ln)));
     }
 }
 
@@ -212,12 +213,12 @@ TEST(PowSingle, SlowPathAgreesWithFastPath) {
 
 TEST(PowSingle, ExpansionFactorsOfTheClassicalExample) {
     // en ** (2 * s) for the example's log standard deviations.
-    EXPECT_EQ(bits(pow_single(kEn, 2.0f * testing::nearest("0.0397912227"))),
-              bits(testing::nearest("1.08283484")));
-    EXPECT_EQ(bits(pow_single(kEn, 2.0f * testing::nearest("0.0272808466"))),
-              bits(testing::nearest("1.0560776")));
-    EXPECT_EQ(bits(pow_single(kEn, 2.0f * testing::nearest("0.0482450612"))),
-              bits(testing::nearest("1.10129869")));
+    EXPECT_EQ(bits(pow_single(kEn, 2.0f * anova::testing::nearest("0.0397912227"))),
+              bits(anova::testing::nearest("1.08283484")));
+    EXPECT_EQ(bits(pow_single(kEn, 2.0f * anova::testing::nearest("0.0272808466"))),
+              bits(anova::testing::nearest("1.0560776")));
+    EXPECT_EQ(bits(pow_single(kEn, 2.0f * anova::testing::nearest("0.0482450612"))),
+              bits(anova::testing::nearest("1.10129869")));
 }
 
 TEST(PowSingle, TheBaseIsTheFloatEnNotE) {
@@ -239,10 +240,10 @@ TEST(PowSingle, Specials) {
     const float sub = pow_single(kEn, -100.0f);
     EXPECT_GT(sub, 0.0f);
     EXPECT_LT(sub, std::numeric_limits<float>::min());
-    EXPECT_EQ(bits(sub), bits(testing::nearest("3.78350585e-44")));
+    EXPECT_EQ(bits(sub), bits(anova::testing::nearest("3.78350585e-44")));
     // Close to the top of the float range.
-    EXPECT_EQ(pow_single(kEn, 88.72f), testing::nearest("3.39317147e38"));
+    EXPECT_EQ(pow_single(kEn, 88.72f), anova::testing::nearest("3.39317147e38"));
 }
 
 }  // namespace
-}  // namespace veldrim::anova
+}  // namespace veldrim::numeric

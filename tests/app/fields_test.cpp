@@ -1,4 +1,4 @@
-#include "app/fields.hpp"
+#include "records/fields.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-namespace veldrim::app {
+namespace veldrim::records {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -208,4 +208,4 @@ TEST(FixedLayoutRecord, FieldsFollowEachOtherWithoutSeparators) {
 }
 
 }  // namespace
-}  // namespace veldrim::app
+}  // namespace veldrim::records

@@ -1,4 +1,4 @@
-#include "app/free_read.hpp"
+#include "records/free_read.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/fields.hpp"
-#include "app/stream.hpp"
+#include "records/fields.hpp"
+#include "records/stream.hpp"
+#include "tests/app/run_end.hpp"
 #include "tests/app/scratch_dir.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 namespace {
 
 using namespace std::string_literals;
@@ -592,7 +593,7 @@ TEST_P(ReadFailure, EndsTheRunNamingTheFile) {
             read_free(s, c.n, values, assigned);
         }
     };
-    EXPECT_EXIT(read(), ::testing::ExitedWithCode(2), "in\\.txt");
+    EXPECT_EXIT(test_support::end_as_a_run(read), ::testing::ExitedWithCode(2), "in\\.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -692,4 +693,4 @@ TEST_F(RoundTripFile, RecordsOfFourValuesReadBackThroughAFile) {
 }
 
 }  // namespace
-}  // namespace veldrim::app
+}  // namespace veldrim::records

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 
-namespace veldrim::app::test_support {
+namespace veldrim::records::test_support {
 
 // Each test works in a fresh directory of its own, which is its working directory, so that file
 // names in failure messages are the short names the test chose.
@@ -135,4 +135,4 @@ class Unprivileged {
 };
 #endif
 
-}  // namespace veldrim::app::test_support
+}  // namespace veldrim::records::test_support

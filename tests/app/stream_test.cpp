@@ -1,4 +1,4 @@
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,15 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.hpp"
-#include "app/fields.hpp"
-#include "app/free_read.hpp"
+#include "records/failure.hpp"
+#include "records/fields.hpp"
+#include "records/free_read.hpp"
+#include "tests/app/run_end.hpp"
 #include "tests/app/scratch_dir.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 namespace {
 
 using namespace std::string_literals;
+using test_support::end_as_a_run;
 using test_support::ScratchDir;
 
 #ifdef _WIN32
@@ -81,16 +83,17 @@ TEST_F(RecordEnds, EveryRecordWrittenEndsWithCrLfAndNothingElse) {
 }
 
 TEST_F(RecordEnds, TheConsoleReceivesTheSameBytes) {
-    EXPECT_EXIT(
-        {
-            // The program's console is in binary mode, as the program's own start sets it.
-            int fd = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC | kBinary, 0666);
-            if (fd < 0 || ::dup2(fd, 1) < 0) std::_Exit(9);
-            console_out().write_record("0123456789");
-            console_out().write_record(Record().free_text(std::string(11, ' ')).view());
-            normal_end();
-        },
-        ::testing::ExitedWithCode(0), "");
+    // The program's console is in binary mode, as the program's own start sets it.
+    int fd = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC | kBinary, 0666);
+    ASSERT_GE(fd, 0);
+    {
+        Stream console;
+        console.attach_console_output(fd);
+        console.write_record("0123456789");
+        console.write_record(Record().free_text(std::string(11, ' ')).view());
+        console.flush();
+    }
+    ::close(fd);
     EXPECT_EQ(read_file("console.txt"), "0123456789\r\n" + std::string(12, ' ') + "\r\n");
 }
 
@@ -112,7 +115,7 @@ TEST_F(RecordEnds, SingleCharacterFieldsStartANewRecordWhenTheLayoutEnds) {
     for (const auto& c : cases) {
         const std::string name = "chars" + std::to_string(k++) + ".txt";
         Stream& s = open(name);
-        write_single_characters(s, c.per_record, c.chars);
+        write_wrapped(s, c.per_record, c.chars);
         s.close();
         std::string expected;
         for (const std::string& r : c.records) expected += r + "\r\n";
@@ -176,18 +179,13 @@ TEST_F(OpeningRules, AReadOnlyFileIsReadAndWritingToItFails) {
     EXPECT_EQ(v[0], 1.5f);
     EXPECT_EQ(v[1], 2.0f);
     // Refused at once: a run must not end normally with the record lost.
-    EXPECT_EXIT(
-        {
-            s.write_record("x");
-            normal_end();
-        },
-        ::testing::ExitedWithCode(2), "ro\\.txt");
-    EXPECT_EXIT(
-        {
-            s.write_record("x");
-            s.close();
-        },
-        ::testing::ExitedWithCode(2), "ro\\.txt");
+    EXPECT_EXIT(end_as_a_run([&] { s.write_record("x"); }), ::testing::ExitedWithCode(2),
+                "ro\\.txt");
+    EXPECT_EXIT(end_as_a_run([&] {
+                    s.write_record("x");
+                    s.close();
+                }),
+                ::testing::ExitedWithCode(2), "ro\\.txt");
     EXPECT_EQ(read_file("ro.txt"), "1.5 2\r\n");
 }
 
@@ -202,7 +200,8 @@ TEST_F(OpeningRules, AWriteOnlyFileIsWrittenAndReadingItFails) {
         Unprivileged as_user;
         if (!as_user.in_force()) GTEST_SKIP() << "permission bits are not in force";
         Stream& s = open("wo.txt");
-        EXPECT_EXIT(first_record(s, 3), ::testing::ExitedWithCode(2), "wo\\.txt");
+        EXPECT_EXIT(end_as_a_run([&] { first_record(s, 3); }), ::testing::ExitedWithCode(2),
+                    "wo\\.txt");
         s.write_record("new");
         s.close();
     }
@@ -212,16 +211,17 @@ TEST_F(OpeningRules, AWriteOnlyFileIsWrittenAndReadingItFails) {
 TEST_F(OpeningRules, AFileThatCannotBeOpenedEndsTheRun) {
     write_file("none.txt", "x\r\n");
     ASSERT_EQ(::chmod("none.txt", 0000), 0);
-    EXPECT_EXIT(Stream().open(""), ::testing::ExitedWithCode(2), "");
-    EXPECT_EXIT(Stream().open("no-such-dir/f.txt"), ::testing::ExitedWithCode(2),
-                "no-such-dir/f\\.txt");
+    EXPECT_EXIT(end_as_a_run([] { Stream().open(""); }), ::testing::ExitedWithCode(2), "");
+    EXPECT_EXIT(end_as_a_run([] { Stream().open("no-such-dir/f.txt"); }),
+                ::testing::ExitedWithCode(2), "no-such-dir/f\\.txt");
 #ifdef _WIN32
     GTEST_SKIP() << "permission bits on Windows are only the read-only attribute: a file "
                     "without them is still read";
 #else
     Unprivileged as_user;
     if (!as_user.in_force()) GTEST_SKIP() << "permission bits are not in force";
-    EXPECT_EXIT(Stream().open("none.txt"), ::testing::ExitedWithCode(2), "none\\.txt");
+    EXPECT_EXIT(end_as_a_run([] { Stream().open("none.txt"); }), ::testing::ExitedWithCode(2),
+                "none\\.txt");
 #endif
 }
 
@@ -236,7 +236,7 @@ TEST_F(OpeningRules, OnlyARegularFileIsTaken) {
     const std::vector<std::string> names = {"fifo", "/dev/zero", "/dev/null", "folder"};
 #endif
     for (const std::string& name : names) {
-        EXPECT_EXIT(Stream().open(name), ::testing::ExitedWithCode(2),
+        EXPECT_EXIT(end_as_a_run([&name] { Stream().open(name); }), ::testing::ExitedWithCode(2),
                     name + "\": is not a regular file\n")
             << name;
     }
@@ -246,36 +246,34 @@ TEST_F(OpeningRules, OnlyARegularFileIsTaken) {
 
 TEST_F(FailureConvention, AFailureKeepsTheRecordsCompletedBeforeIt) {
     write_file("in.txt", "");
-    EXPECT_EXIT(
-        {
-            Stream& out = open("out.txt");
-            out.write_record("first");
-            out.write_record("second");
-            Stream& in = open("in.txt");
-            float v;
-            bool a = false;
-            read_free(in, 1, &v, &a);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(2), "in\\.txt");
+    EXPECT_EXIT(end_as_a_run([] {
+                    Stream out;
+                    out.open("out.txt");
+                    out.write_record("first");
+                    out.write_record("second");
+                    Stream in;
+                    in.open("in.txt");
+                    float v;
+                    bool a = false;
+                    read_free(in, 1, &v, &a);
+                }),
+                ::testing::ExitedWithCode(2), "in\\.txt");
     EXPECT_EQ(read_file("out.txt"), "first\r\nsecond\r\n");
 }
 
 TEST_F(FailureConvention, AStreamThatGoesAwayOpenKeepsItsRecords) {
     write_file("in.txt", "");
-    EXPECT_EXIT(
-        {
-            {
-                auto gone = std::make_unique<Stream>();
-                gone->open("gone.txt");
-                gone->write_record("kept");
-            }
-            Stream& in = open("in.txt");
-            char buf[4];
-            read_fixed(in, buf, 4);  // the failure writes out every open stream
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(2), "in\\.txt");
+    EXPECT_EXIT(end_as_a_run([&] {
+                    {
+                        auto gone = std::make_unique<Stream>();
+                        gone->open("gone.txt");
+                        gone->write_record("kept");
+                    }
+                    Stream& in = open("in.txt");
+                    char buf[4];
+                    read_fixed(in, buf, 4);
+                }),
+                ::testing::ExitedWithCode(2), "in\\.txt");
     EXPECT_EQ(read_file("gone.txt"), "kept\r\n");
 }
 
@@ -283,21 +281,19 @@ TEST_F(FailureConvention, ARefusedWriteEndsTheRun) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no limit on a file's size that refuses a write";
 #else
-    EXPECT_EXIT(
-        {
-            // No file of this process may grow beyond 4 KiB (the message fits): a longer record
-            // is refused as a full disk would refuse it.
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small{};
-            small.rlim_cur = small.rlim_max = 4096;
-            if (::setrlimit(RLIMIT_FSIZE, &small) != 0) std::_Exit(9);
-            Stream s;
-            s.open("full.txt");
-            s.write_record(std::string(10000, 'x'));
-            s.close();
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(2), "full\\.txt.*cannot be written");
+    EXPECT_EXIT(end_as_a_run([] {
+                    // No file of this process may grow beyond 4 KiB (the message fits): a longer
+                    // record is refused as a full disk would refuse it.
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    rlimit small{};
+                    small.rlim_cur = small.rlim_max = 4096;
+                    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) std::_Exit(9);
+                    Stream s;
+                    s.open("full.txt");
+                    s.write_record(std::string(10000, 'x'));
+                    s.close();
+                }),
+                ::testing::ExitedWithCode(2), "full\\.txt.*cannot be written");
 #endif
 }
 
@@ -337,4 +333,4 @@ TEST_F(StreamPosition, IdentityTellsWhetherTwoNamesAreOneFile) {
 }
 
 }  // namespace
-}  // namespace veldrim::app
+}  // namespace veldrim::records

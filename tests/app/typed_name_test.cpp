@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,4 +100,4 @@ TEST_F(TypedName, BytesAreTheNameAsTheyAre) {
 #endif
 
 }  // namespace
-}  // namespace veldrim::app
+}  // namespace veldrim::records

@@ -1,5 +1,5 @@
-// The report files of whole runs, compared byte for byte with records written out by hand from the
-// worked examples.
+// The report files of whole runs, compared byte for byte with records written out by hand for
+// small data files whose figures were worked out independently.
 
 #include <cmath>
 #include <cstdlib>

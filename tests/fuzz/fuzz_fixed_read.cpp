@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/failure.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 #include "intake/header.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
@@ -13,35 +14,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace veldrim;
     fuzz::prepare_in_process_runs();
     fuzz::write_file("input.txt", data, size);
-    static app::Stream s;
-    static intake::HeaderLine af;
-    static intake::CommaPositions ikoma;
+    static records::Stream s;
+    static intake::HeaderLine header;
+    static intake::CommaPositions commas_at;
     try {
         s.open("input.txt");
-        if (s.peek() != app::kEof) {
-            intake::read_header_line(s, af);
-            int commas = intake::count_commas(af);
-            int npi = intake::comma_positions(af, ikoma);
-            if (npi != commas) std::abort();
-            for (int j = 1; j <= commas && j <= intake::kMaxCommas; ++j) {
-                std::string_view field = intake::header_field(af, ikoma, j);
-                if (field.size() > static_cast<std::size_t>(intake::kHeaderLength)) std::abort();
+        if (s.peek() != records::kEof) {
+            intake::read_header_line(s, header);
+            int commas = intake::count_commas(header);
+            int found = intake::find_commas(header, commas_at);
+            if (found != commas) std::abort();
+            for (int j = 1; j <= commas && j <= model::kMaxCommas; ++j) {
+                std::string_view field = intake::header_field(header, commas_at, j);
+                if (field.size() > static_cast<std::size_t>(model::kHeaderLength)) std::abort();
             }
-            int isam = intake::count_records(s);
+            int records_after_header = intake::count_records(s);
             // Counting again behind a second reading of the header gives the same count.
             s.rewind();
-            intake::read_header_line(s, af);
-            if (intake::count_records(s) != isam) std::abort();
+            intake::read_header_line(s, header);
+            if (intake::count_records(s) != records_after_header) std::abort();
             // Reads of the other lengths the program uses.
             s.rewind();
             char line[40];
-            for (int records = 0; app::read_fixed_or_end(s, line, records % 2 == 0 ? 18 : 25); ++records) {
+            for (int count = 0; records::read_fixed_or_end(s, line, count % 2 == 0 ? 18 : 25); ++count) {
             }
         }
         s.close();
-    } catch (const fuzz::RunEnded& e) {
-        if (e.status != 2) std::abort();
-        app::abandon_all_streams();
+    } catch (const records::Failure&) {
+        // a failed read ends by the failure convention only
     }
     return 0;
 }

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/failure.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,23 +16,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const int n = 1 + data[0] % 16;
     fuzz::write_file("input.txt", data + 1, size - 1);
-    static app::Stream s;
+    static records::Stream s;
     try {
         s.open("input.txt");
         float values[16];
         bool assigned[16];
-        for (int reads = 0; reads < 10000 && s.peek() != app::kEof; ++reads) {
+        for (int reads = 0; reads < 10000 && s.peek() != records::kEof; ++reads) {
             for (int k = 0; k < n; ++k) assigned[k] = false;
-            app::FreeReadOutcome o = app::read_free(s, n, values, assigned);
+            records::FreeReadOutcome o = records::read_free(s, n, values, assigned);
             if (o.values_dealt_with > n) std::abort();
         }
         s.close();
-    } catch (const fuzz::RunEnded& e) {
-        if (e.status != 2) std::abort();  // a failed read ends by the failure convention only
-        app::abandon_all_streams();
+    } catch (const records::Failure&) {
+        // a failed read ends by the failure convention only
     }
     // The number grammar alone, on the input as one token.
     std::string token(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (auto v = app::parse_number(token); v && token.empty()) std::abort();
+    if (auto v = records::parse_number(token); v && token.empty()) std::abort();
     return 0;
 }

@@ -7,20 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/failure.hpp"
-
-// The program ends every run by ending the process; in-process fuzzing puts a throw in its place.
+// In-process fuzzing: every failure of a read is a records::Failure that the target catches.
 
 namespace veldrim::fuzz {
-
-struct RunEnded {
-    int status;
-};
-
-inline void install_throwing_run_end() {
-    app::set_run_end([](int status) { throw RunEnded{status}; });
-}
-
 
 // A folder of its own for the fuzzer's files, made once and entered.
 inline const std::string& work_folder() {
@@ -32,14 +21,9 @@ inline const std::string& work_folder() {
     return folder;
 }
 
-// Once per fuzzer process: the throwing run end, and the fuzzer's own folder entered.
+// Once per fuzzer process: the fuzzer's own folder entered.
 inline void prepare_in_process_runs() {
-    static const bool ready = [] {
-        install_throwing_run_end();
-        work_folder();
-        return true;
-    }();
-    (void)ready;
+    work_folder();
 }
 
 inline void write_file(const std::string& name, const std::uint8_t* data, std::size_t size) {

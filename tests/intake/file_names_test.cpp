@@ -63,9 +63,9 @@ class Stems : public ::testing::TestWithParam<StemCase> {};
 
 TEST_P(Stems, KeepTheOtherBytesInTheirOrder) {
     const StemCase& c = GetParam();
-    StemBuffer ff;
-    std::memset(ff, '#', sizeof ff);
-    EXPECT_EQ(make_stem(c.field, ff), c.stem);
+    StemBuffer stem_buffer;
+    std::memset(stem_buffer, '#', sizeof stem_buffer);
+    EXPECT_EQ(make_stem(c.field, stem_buffer), c.stem);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileNames, Stems, ::testing::ValuesIn(kStemCases),
@@ -73,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(FileNames, Stems, ::testing::ValuesIn(kStemCases),
 
 // The buffer is reused for every variable: a shorter stem after a longer one is only its own.
 TEST(Stem, AShorterStemAfterALongerOneIsOnlyItsOwn) {
-    StemBuffer ff;
-    EXPECT_EQ(make_stem("Concentration", ff), "Concentration");
-    EXPECT_EQ(make_stem("Cu", ff), "Cu");
-    EXPECT_EQ(make_stem("", ff), "");
+    StemBuffer stem_buffer;
+    EXPECT_EQ(make_stem("Concentration", stem_buffer), "Concentration");
+    EXPECT_EQ(make_stem("Cu", stem_buffer), "Cu");
+    EXPECT_EQ(make_stem("", stem_buffer), "");
 }
 
 struct NameCase {
@@ -125,17 +125,17 @@ TEST_P(OutputNames, AreTheStemAndItsSuffix) {
 INSTANTIATE_TEST_SUITE_P(FileNames, OutputNames, ::testing::ValuesIn(kNameCases),
                          [](const auto& p) { return std::string(p.param.title); });
 
-class FiletpCtl : public app::test_support::ScratchDir {
+class FiletpCtl : public records::test_support::ScratchDir {
   protected:
     // Writes "FILETP.CTL" for `header` as the intake pass does.
     static void write_for(const std::string& header) {
-        static HeaderLine af;
-        std::memset(af, ' ', sizeof af);
-        std::memcpy(af, header.data(), header.size());
-        static CommaPositions ikoma;
-        const int ncol = comma_positions(af, ikoma) - 1;
-        StemBuffer ff;
-        printf(af, ff, ncol, ikoma);
+        static HeaderLine line;
+        std::memset(line, ' ', sizeof line);
+        std::memcpy(line, header.data(), header.size());
+        static CommaPositions commas;
+        const int variables = find_commas(line, commas) - 1;
+        records::Stream file;
+        write_file_names_work_file(file, line, variables, commas);
     }
 };
 

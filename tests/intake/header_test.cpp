@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/free_read.hpp"
-#include "app/stream.hpp"
+#include "records/free_read.hpp"
+#include "records/stream.hpp"
 #include "tests/app/scratch_dir.hpp"
 
 namespace veldrim::intake {
@@ -62,34 +62,34 @@ const HeaderCase kHeaderCases[] = {
     {"lone_cr_ends_the_header", "Cu,Site,\rPb,\r1 1\r", {3, 8}, {"Cu", "Site"}, 1},
 };
 
-class HeaderLineCases : public app::test_support::ScratchDir,
+class HeaderLineCases : public records::test_support::ScratchDir,
                         public ::testing::WithParamInterface<HeaderCase> {};
 
 TEST_P(HeaderLineCases, CommasFieldsAndRecordsBehind) {
     const HeaderCase& c = GetParam();
-    app::Stream& data = stream_on("data.csv", c.file);
-    static HeaderLine af1;
-    static HeaderLine af2;
-    read_header_line(data, af1);
-    const int ncol = count_commas(af1) - 1;
+    records::Stream& data = stream_on("data.csv", c.file);
+    static HeaderLine counted_header;
+    static HeaderLine header;
+    read_header_line(data, counted_header);
+    const int variables = count_commas(counted_header) - 1;
     EXPECT_EQ(count_records(data), c.records);
     data.rewind();
-    read_header_line(data, af2);
-    EXPECT_EQ(std::memcmp(af1, af2, sizeof af1), 0);
+    read_header_line(data, header);
+    EXPECT_EQ(std::memcmp(counted_header, header, sizeof counted_header), 0);
 
-    static CommaPositions ikoma;
-    const int npi = comma_positions(af2, ikoma);
-    ASSERT_EQ(npi, static_cast<int>(c.commas.size()));
-    EXPECT_EQ(npi, ncol + 1);
-    EXPECT_EQ(std::vector<int>(ikoma, ikoma + npi), c.commas);
+    static CommaPositions commas;
+    const int found = find_commas(header, commas);
+    ASSERT_EQ(found, static_cast<int>(c.commas.size()));
+    EXPECT_EQ(found, variables + 1);
+    EXPECT_EQ(std::vector<int>(commas, commas + found), c.commas);
     std::vector<std::string> fields;
-    for (int j = 1; j <= npi; ++j) fields.emplace_back(header_field(af2, ikoma, j));
+    for (int j = 1; j <= found; ++j) fields.emplace_back(header_field(header, commas, j));
     EXPECT_EQ(fields, c.fields);
 
     // Behind the line's last character the header holds blanks.
     const std::size_t line = std::min(c.file.find_first_of("\r\n"), c.file.size());
-    if (line < sizeof af2) {
-        EXPECT_EQ(std::string(af2 + line, sizeof af2 - line), std::string(sizeof af2 - line, ' '));
+    if (line < sizeof header) {
+        EXPECT_EQ(std::string(header + line, sizeof header - line), std::string(sizeof header - line, ' '));
     }
 }
 
@@ -118,12 +118,12 @@ const CountCase kCountCases[] = {
     {"lone_cr_at_the_end", "1 1\n\r", 2},
 };
 
-class RecordCountCases : public app::test_support::ScratchDir,
+class RecordCountCases : public records::test_support::ScratchDir,
                          public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(RecordCountCases, CountsTheRecordsBehindTheHeader) {
     const CountCase& c = GetParam();
-    app::Stream& data = stream_on("data.csv", "Cu,Site,\n" + c.behind);
+    records::Stream& data = stream_on("data.csv", "Cu,Site,\n" + c.behind);
     static HeaderLine af;
     read_header_line(data, af);
     EXPECT_EQ(count_records(data), c.records);

@@ -1,4 +1,4 @@
-// The percentage table: its heading built from the name, and its 100-byte worked example.
+// The percentage table: its heading built from the name, and the 100 bytes of a table for Cu.
 
 #include "report/percentage_table.hpp"
 
@@ -14,13 +14,13 @@
 #include <string>
 
 #include "anova/figures.hpp"
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 
 namespace veldrim::report {
 namespace {
 
 struct Field {
-    intake::NameField chars;
+    char chars[model::kShownNameLength];
 };
 
 Field field_of(const std::string& name) {
@@ -56,8 +56,8 @@ class TableFolder {
 
 std::string heading_of(const std::string& name) {
     HeadingText h;
-    build_heading_text(field_of(name).chars, h);
-    return {h.ff, static_cast<std::size_t>(h.ncf)};
+    build_heading_text(std::string_view(field_of(name).chars, sizeof(Field::chars)), h);
+    return {h.text, static_cast<std::size_t>(h.length)};
 }
 
 TEST(PercentageTable, HeadingKeepsEverythingButBlanksAndDoubleQuotes) {
@@ -73,13 +73,11 @@ TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
     TableFolder dir;
     const std::string path = dir / "CuP.DAT";
     {
-        app::Stream table;
+        records::Stream table;
         table.open(path);
-        HeadingTail e1;
-        set_heading_tail(e1);
         HeadingText heading;
-        build_heading_text(field_of("Cu").chars, heading);
-        write_percentage_table(table, heading, e1, 50.0f, 30.0f, 20.0f);
+        build_heading_text(std::string_view(field_of("Cu").chars, sizeof(Field::chars)), heading);
+        write_percentage_table(table, heading, 50.0f, 30.0f, 20.0f);
         table.close();
     }
     std::ifstream in(path, std::ios::binary);
@@ -101,13 +99,11 @@ TEST(PercentageTable, ShareOfAHundredShowsAsterisksAndZeroSharesABlank) {
     TableFolder dir;
     const std::string path = dir / "P.DAT";
     {
-        app::Stream table;
+        records::Stream table;
         table.open(path);
-        HeadingTail e1;
-        set_heading_tail(e1);
         HeadingText heading;
-        build_heading_text(field_of("").chars, heading);
-        write_percentage_table(table, heading, e1, anova::share_of(2.0f, 4.0f),
+        build_heading_text(std::string_view(field_of("").chars, sizeof(Field::chars)), heading);
+        write_percentage_table(table, heading, anova::share_of(2.0f, 4.0f),
                                anova::share_of(0.0f, 4.0f), anova::share_of(0.0f, 4.0f));
         table.close();
     }

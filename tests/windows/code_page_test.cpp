@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 #include "tests/app/scratch_dir.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 namespace {
 
 TEST(GreekWindows, CodePagesAre1253And737) {
@@ -34,4 +34,4 @@ TEST_F(GreekFileNames, NameTheFileOfTheirLetters) {
 }
 
 }  // namespace
-}  // namespace veldrim::app
+}  // namespace veldrim::records

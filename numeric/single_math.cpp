@@ -1,17 +1,16 @@
-#include "anova/single_math.hpp"
+#include "numeric/single_math.hpp"
 
-#include <xmmintrin.h>
-
-#include <cfenv>
 #include <cmath>
 #include <limits>
+
+#include "numeric/fp_conditions.hpp"
 
 // libm's log and pow differ between runtimes in the last bits of a double (i386 glibc even
 // returns x87 extended precision). Rounded to float those bits matter only when the value lies
 // next to a float rounding midpoint; there the value is recomputed in double-double arithmetic,
 // which is plain IEEE double arithmetic and so the same everywhere.
 
-namespace veldrim::anova {
+namespace veldrim::numeric {
 
 namespace {
 
@@ -145,30 +144,26 @@ bool near_midpoint(double approx, float f) {
     double below;
     double above;
     if (std::isinf(f)) {
-        below = f > 0 ? kOverflowMid : -kInf;
-        above = f > 0 ? kInf : -kOverflowMid;
+        below = f > 0 ? kOverflowMid : -static_cast<double>(kInf);
+        above = f > 0 ? static_cast<double>(kInf) : -kOverflowMid;
     } else {
         const float up = std::nextafter(f, kInf);
         const float down = std::nextafter(f, -kInf);
         // Midpoints of two floats are exact in double.
-        above = std::isinf(up) ? kOverflowMid : (static_cast<double>(f) + up) * 0.5;
-        below = std::isinf(down) ? -kOverflowMid : (static_cast<double>(f) + down) * 0.5;
+        above = std::isinf(up) ? kOverflowMid : (static_cast<double>(f) + static_cast<double>(up)) * 0.5;
+        below = std::isinf(down) ? -kOverflowMid
+                                 : (static_cast<double>(f) + static_cast<double>(down)) * 0.5;
     }
     return std::fabs(approx - above) <= bound || std::fabs(approx - below) <= bound;
 }
 
-// The double-double evaluation raises flags of its own (underflow in its error terms, among
+// The double-double evaluation raises conditions of its own (underflow in its error terms, among
 // others) that the operation it stands for would not raise: they are kept out of the run's
 // floating-point exception conditions.
 template <typename Evaluation>
 float without_own_flags(Evaluation evaluation) {
-    std::fenv_t env;
-    std::feholdexcept(&env);
-    const unsigned sse_status = _mm_getcsr();
-    const float result = evaluation();
-    _mm_setcsr(sse_status);
-    std::fesetenv(&env);
-    return result;
+    const ConditionsKept kept;
+    return evaluation();
 }
 
 float pow_positive(float base, float p) {
@@ -213,11 +208,11 @@ float ln_single(float x) {
     // invalid operation for a negative value, nothing for 1, whose logarithm is exact.
     if (std::isnan(x)) return kNaN;
     if (x == 0.0f) {
-        std::feraiseexcept(FE_DIVBYZERO);
+        raise_division_by_zero();
         return -kInf;
     }
     if (x < 0.0f) {
-        std::feraiseexcept(FE_INVALID);
+        raise_invalid_operation();
         return kNaN;
     }
     if (std::isinf(x)) return kInf;
@@ -248,4 +243,4 @@ float pow_single(float base, float p) {
     return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(p)));
 }
 
-}  // namespace veldrim::anova
+}  // namespace veldrim::numeric

@@ -1,4 +1,4 @@
-#include "app/fields.hpp"
+#include "records/fields.hpp"
 
 #include <bit>
 #include <charconv>
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 namespace {
 
@@ -176,12 +176,12 @@ Record& Record::free_real(float v) {
     return *this;
 }
 
-void write_single_characters(Stream& s, std::size_t fields_per_record, std::string_view chars) {
+void write_wrapped(Stream& s, std::size_t record_length, std::string_view text) {
     do {
-        std::string_view part = chars.substr(0, fields_per_record);
+        std::string_view part = text.substr(0, record_length);
         s.write_record(part);
-        chars.remove_prefix(part.size());
-    } while (!chars.empty());
+        text.remove_prefix(part.size());
+    } while (!text.empty());
 }
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

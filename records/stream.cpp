@@ -1,4 +1,4 @@
-#include "app/stream.hpp"
+#include "records/stream.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,13 +12,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/failure.hpp"
+#include "records/failure.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 namespace {
-
-Stream* open_streams = nullptr;  // every stream that may hold unwritten bytes
 
 // Files are byte streams everywhere: no translation of line ends, no inheritance by children.
 #ifdef _WIN32
@@ -105,27 +103,16 @@ std::optional<FileIdentity> identity_of_path(const std::string& path) {
 #endif
 }
 
-// A stream that goes away open writes out its records and leaves the list of open streams, which
-// must never point at a stream that is gone.
-Stream::~Stream() { close(); }
-
-void Stream::register_open() {
-    next_open_ = open_streams;
-    open_streams = this;
-}
-
-void Stream::unregister() {
-    for (Stream** p = &open_streams; *p != nullptr; p = &(*p)->next_open_) {
-        if (*p == this) {
-            *p = next_open_;
-            break;
-        }
-    }
-    next_open_ = nullptr;
+// The way out of a run, failed or not: a failure is already being told, so what goes wrong here
+// can no longer be.
+Stream::~Stream() {
+    if (fd_ < 0) return;
+    if (writable_ && out_len_ > 0) (void)put_bytes(out_, out_len_);
+    if (!console_) ::close(fd_);
 }
 
 void Stream::open(const std::string& name, [[maybe_unused]] unsigned code_page) {
-    close();  // a stream is in the list of open streams once, whatever its caller does
+    close();
     name_ = "file \"" + name + "\"";
     int first_error = 0;
     int fd = -1;
@@ -170,31 +157,28 @@ void Stream::open(const std::string& name, [[maybe_unused]] unsigned code_page) 
     in_pos_ = in_len_ = 0;
     in_eof_ = false;
     out_len_ = 0;
-    register_open();
 }
 
 void Stream::close() {
     if (fd_ < 0) return;
     flush();
-    unregister();
     int fd = fd_;
     fd_ = -1;
-    if (!console_input_ && !console_output_ && ::close(fd) != 0) fail("cannot be closed", errno);
+    if (!console_ && ::close(fd) != 0) fail("cannot be closed", errno);
 }
 
-void Stream::attach_standard_input() {
+void Stream::attach_console_input(int fd, Stream& output_first) {
     name_ = "standard input";
-    fd_ = 0;
-    console_input_ = readable_ = true;
-    register_open();
+    fd_ = fd;
+    console_ = readable_ = true;
+    output_first_ = &output_first;
 }
 
-void Stream::attach_standard_output() {
+void Stream::attach_console_output(int fd) {
     name_ = "standard output";
-    fd_ = 1;
-    console_output_ = writable_ = true;
+    fd_ = fd;
+    console_ = writable_ = true;
     replaced_ = true;  // the console is never truncated
-    register_open();
 }
 
 FileIdentity Stream::identity() const {
@@ -216,10 +200,6 @@ void Stream::rewind() {
     in_pos_ = in_len_ = 0;
     in_eof_ = false;
     lines_read_ = 0;
-}
-
-void Stream::begin_read() {
-    if (console_input_) console_out().flush();
 }
 
 bool Stream::fill() {
@@ -276,7 +256,7 @@ int Stream::put_bytes(const char* p, std::size_t n) noexcept {
         if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return errno;
     }
     while (n > 0) {
-        ssize_t w = ::write(fd_, p, n);
+        ssize_t w = ::write(fd_, p, write_count(n));
         if (w < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -288,37 +268,7 @@ int Stream::put_bytes(const char* p, std::size_t n) noexcept {
 }
 
 void Stream::fail(std::string_view what, int error_number) const {
-    app::fail(name_, what, error_number);
+    records::fail(name_, what, error_number);
 }
 
-void flush_all_streams() noexcept {
-    // put_bytes never fails the run, so nothing here can come back to this loop.
-    for (Stream* s = open_streams; s != nullptr; s = s->next_open_) {
-        if (s->fd_ >= 0 && s->writable_ && s->out_len_ > 0) {
-            std::size_t n = s->out_len_;
-            s->out_len_ = 0;
-            (void)s->put_bytes(s->out_, n);
-        }
-    }
-}
-
-void abandon_all_streams() noexcept {
-    Stream** link = &open_streams;
-    while (*link != nullptr) {
-        Stream* s = *link;
-        s->in_pos_ = s->in_len_ = 0;
-        s->in_eof_ = false;
-        s->out_len_ = 0;
-        s->lines_read_ = 0;
-        if (s->console_input_ || s->console_output_) {
-            link = &s->next_open_;
-            continue;
-        }
-        ::close(s->fd_);
-        s->fd_ = -1;
-        *link = s->next_open_;
-        s->next_open_ = nullptr;
-    }
-}
-
-}  // namespace veldrim::app
+}  // namespace veldrim::records

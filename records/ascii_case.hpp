@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 // Equal but for the letter case of ASCII letters; other bytes must match exactly.
 constexpr bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
@@ -13,4 +13,4 @@ constexpr bool equals_ignoring_ascii_case(std::string_view a, std::string_view b
     return true;
 }
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

@@ -7,7 +7,7 @@
 // field of width 4, fixed-point fields w/d and free-format items. A record is built in memory and
 // written whole.
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 class Stream;
 
@@ -36,9 +36,8 @@ char* put_int4(char* out, int v);
 char* put_fixed(char* out, float v, int w, int d);  // writes exactly w characters
 char* put_free_real(char* out, float v);             // writes exactly 16 characters
 
-// A run of `fields_per_record` single-character fields given `chars`: the layout starts again on
-// a new record while characters remain, so 45 characters in runs of 20 make records of 20, 20
-// and 5; no character at all makes one empty record.
-void write_single_characters(Stream& s, std::size_t fields_per_record, std::string_view chars);
+// Writes `text` wrapped into records of at most `record_length` characters: 45 characters in
+// records of 20 make records of 20, 20 and 5; no character at all makes one empty record.
+void write_wrapped(Stream& s, std::size_t record_length, std::string_view text);
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

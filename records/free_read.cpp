@@ -1,4 +1,4 @@
-#include "app/free_read.hpp"
+#include "records/free_read.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 #include <limits>
 #include <string>
 
-#include "app/ascii_case.hpp"
-#include "app/stream.hpp"
+#include "records/ascii_case.hpp"
+#include "records/stream.hpp"
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 namespace {
 
@@ -168,9 +168,8 @@ std::optional<float> parse_number(std::string_view t) {
     // form: no plus sign, the exponent behind an "e".
     const char* first = t.data();
     const char* last = t.data() + t.size();
-    static std::string normal;  // kept between calls: its room grows once, not per number
+    std::string normal;
     if (plus || !standard_exponent) {
-        normal.clear();
         if (minus) normal += '-';
         normal.append(t.substr(mantissa_begin, mantissa_end - mantissa_begin));
         normal += 'e';
@@ -247,7 +246,7 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
     FreeReadOutcome outcome;
     int i = 0;
     bool separator_gives_null = true;  // at the start of the read, and right after a separator
-    static std::string token;  // kept between calls: its room grows once, not per number
+    std::string token;  // one per read: a number of the work files fits its own room
     while (i < n) {
         // Blank space and record ends, taken in runs from the read-ahead bytes.
         std::string_view ahead = s.buffered();
@@ -341,4 +340,4 @@ void discard_line(Stream& s) {
     skip_rest_of_record(s);
 }
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

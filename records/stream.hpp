@@ -7,9 +7,11 @@
 #include <string_view>
 
 // A file or a console stream of text records. Bytes pass unchanged both ways; the record end
-// written is CR LF. Every failure of an operation ends the run by the failure convention.
+// written is CR LF. Every failure of an operation throws a Failure (records/failure.hpp). A stream
+// belongs to the run that uses it: when it goes, it writes out the records it still holds, so a
+// run that fails keeps every record completed before the failure.
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 inline constexpr int kEof = -1;
 
@@ -34,7 +36,7 @@ public:
     Stream() = default;
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
-    ~Stream();
+    ~Stream();  // writes out what it holds and closes the file; errors are no longer told
 
     // Opens a file by the opening rules: for reading and writing, created when missing, never
     // emptied by the opening; read-only when write access is refused, write-only when reading is.
@@ -45,8 +47,10 @@ public:
     void close();
     bool is_open() const { return fd_ >= 0; }
 
-    void attach_standard_input();
-    void attach_standard_output();
+    // The console: input and output by file descriptor. Before the console input is read, the
+    // console output given is written out, so that each question is visible before the wait.
+    void attach_console_input(int fd, Stream& output_first);
+    void attach_console_output(int fd);
 
     // How messages name the stream: file "NAME", standard input, standard output.
     const std::string& name() const { return name_; }
@@ -58,7 +62,9 @@ public:
     // Called by every read form before it takes anything: a console read first writes out the
     // console, so that each question is visible before the wait, and a refused write fails the
     // run there.
-    void begin_read();
+    void begin_read() {
+        if (output_first_ != nullptr) output_first_->flush();
+    }
 
     // Reading, byte by byte through a buffer.
     int peek() {
@@ -88,20 +94,18 @@ public:
     void write_record(std::string_view text);
     void flush();
 
-    // Ends the run by the failure convention, naming this stream.
+    // The failure convention, naming this stream.
     [[noreturn]] void fail(std::string_view what, int error_number = 0) const;
 
 private:
     bool fill();
     void write_bytes(const char* p, std::size_t n);
     int put_bytes(const char* p, std::size_t n) noexcept;  // 0, or the system's error number
-    void register_open();
-    void unregister();
 
     int fd_ = -1;
     std::string name_;
-    bool console_input_ = false;
-    bool console_output_ = false;
+    bool console_ = false;            // the file descriptor is not the stream's to close
+    Stream* output_first_ = nullptr;  // written out before this stream is read
     bool readable_ = false;
     bool writable_ = false;
     bool replaced_ = false;  // the first record written has replaced the old contents
@@ -114,18 +118,6 @@ private:
     bool in_eof_ = false;
     char out_[kBufferSize];
     std::size_t out_len_ = 0;
-
-    Stream* next_open_ = nullptr;
-    friend void flush_all_streams() noexcept;
-    friend void abandon_all_streams() noexcept;
 };
 
-// Writes out what every open stream still holds; used on the way out of a failed run.
-void flush_all_streams() noexcept;
-
-// For a harness that runs the program in-process: after a run has ended, closes every file it
-// left open without writing anything more and forgets buffered console bytes, so that the next
-// run starts afresh.
-void abandon_all_streams() noexcept;
-
-}  // namespace veldrim::app
+}  // namespace veldrim::records

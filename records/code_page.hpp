@@ -7,7 +7,7 @@
 // the bytes of the code page they are shown in: code page 737 on the console, Windows-1253 in
 // files. A character that the code page lacks is a compile error, not a wrong byte at run time.
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 template <std::size_t N>
 struct EncodedText {
@@ -78,4 +78,4 @@ consteval EncodedText<N> cp1253(const char (&utf8)[N]) {
     return detail::encode<detail::CodePage::cp1253>(utf8);
 }
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

@@ -5,7 +5,7 @@
 
 // The two forms of reading: the fixed-length text read and the free-format read of reals.
 
-namespace veldrim::app {
+namespace veldrim::records {
 
 class Stream;
 
@@ -37,4 +37,4 @@ void discard_line(Stream& s);
 // or none when the text is no number.
 std::optional<float> parse_number(std::string_view token);
 
-}  // namespace veldrim::app
+}  // namespace veldrim::records

@@ -5,7 +5,7 @@
 // of the correctly rounded double result, the same bits on every platform and build, whatever
 // the C runtime's libm returns in its last bits.
 
-namespace veldrim::anova {
+namespace veldrim::numeric {
 
 // ln(+-0) = -inf, ln(x < 0) = NaN, ln(+inf) = +inf, ln(NaN) = NaN.
 float ln_single(float x);
@@ -22,4 +22,4 @@ float ln_slow(float x);
 float pow_slow(float base, float p);
 }  // namespace detail
 
-}  // namespace veldrim::anova
+}  // namespace veldrim::numeric
