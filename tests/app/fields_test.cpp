@@ -9,15 +9,15 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/float_bits.hpp"
+
 namespace veldrim::app {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-float from_bits(std::uint32_t b) {
-    return std::bit_cast<float>(b);
-}
+using veldrim::test::from_bits;
 
 std::string blanks(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');

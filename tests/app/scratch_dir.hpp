@@ -7,14 +7,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/stream.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace veldrim::app::test_support {
 
@@ -24,31 +24,23 @@ class ScratchDir : public ::testing::Test {
   protected:
     void SetUp() override {
         old_cwd_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "veldrim-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        folder_.emplace();
         // Open to everyone: the permission tests may run under another user id.
-        std::filesystem::permissions(dir_, std::filesystem::perms::all);
-        std::filesystem::current_path(dir_);
+        std::filesystem::permissions(folder_->path(), std::filesystem::perms::all);
+        std::filesystem::current_path(folder_->path());
     }
 
     void TearDown() override {
         streams_.clear();
         std::filesystem::current_path(old_cwd_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        folder_.reset();
     }
 
     static void write_file(const std::string& name, std::string_view bytes) {
-        std::ofstream f(name, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(f.good()) << name;
+        veldrim::test::write_bytes(name, bytes);
     }
 
-    static std::string read_file(const std::string& name) {
-        std::ifstream f(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
+    static std::string read_file(const std::string& name) { return veldrim::test::read_bytes(name); }
 
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
@@ -66,7 +58,7 @@ class ScratchDir : public ::testing::Test {
 
   private:
     std::filesystem::path old_cwd_;
-    std::filesystem::path dir_;
+    std::optional<veldrim::test::TempFolder> folder_;
     std::vector<std::unique_ptr<Stream>> streams_;
 };
 

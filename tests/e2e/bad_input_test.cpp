@@ -62,22 +62,6 @@ Folder without(Folder f, const std::vector<std::string>& names) {
 
 // --- Data files -------------------------------------------------------------------------------
 
-const char* const kThree[12] = {"1.20", "1.26", "1.35", "1.31", "2.10", "2.02",
-                                "1.94", "2.00", "0.95", "0.99", "1.05", "1.01"};
-
-// The three-site example in every variable column; `cell` may replace value n of a variable.
-std::string three_sites(const std::string& header, int variables,
-                        const std::function<std::string(int, int)>& cell = nullptr) {
-    std::vector<std::vector<std::string>> rows;
-    for (int n = 0; n < 12; ++n) {
-        std::vector<std::string> row;
-        for (int v = 0; v < variables; ++v) row.push_back(cell ? cell(v, n) : kThree[n]);
-        row.push_back(std::to_string(n / 4 + 1));
-        rows.push_back(row);
-    }
-    return data_file(header, rows);
-}
-
 std::string sites_of_one_variable(int sites) {
     std::string text = "Cu,Site,\n";
     for (int i = 0; i < sites; ++i)
@@ -427,7 +411,7 @@ Folder after_run(const std::string& data_name, const std::string& data,
 
 // --- The dialogue: nothing of the folder is touched -------------------------------------------
 
-const std::string kCu = three_sites("Cu,Site,", 1);
+const std::string kCu = three_site_rows("Cu,Site,", 1);
 const Folder kUntouched = earlier_and(kData, kCu);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -491,7 +475,7 @@ const std::string kSemicolons =
 std::string slash_behind_each_row() {
     std::string text = "Cu,Site,\n";
     for (int n = 0; n < 12; ++n)
-        text += std::string(kThree[n]) + "," + std::to_string(n / 4 + 1) + "/ 9,9\n";
+        text += std::string(kThreeSiteValues[n]) + "," + std::to_string(n / 4 + 1) + "/ 9,9\n";
     return text;
 }
 
@@ -528,16 +512,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Values that are not ordinary numbers -----------------------------------------------------
 
-const std::string kSpecial = three_sites("Nan,Inf,Minf,Site,", 3, [](int v, int n) -> std::string {
-    if (n > 0) return kThree[n];
+const std::string kSpecial = three_site_rows("Nan,Inf,Minf,Site,", 3, [](int v, int n) -> std::string {
+    if (n > 0) return kThreeSiteValues[n];
     return v == 0 ? "NaN" : v == 1 ? "Infinity" : "-Infinity";
 });
 
 // Zero: every value 0. Neg: the three-site example negated, which only turns the signs of what
 // divides by the mean; the logarithms are all NaN.
-const std::string kZeroNeg = three_sites("Zero,Neg,Site,", 2, [](int v, int n) -> std::string {
+const std::string kZeroNeg = three_site_rows("Zero,Neg,Site,", 2, [](int v, int n) -> std::string {
     std::string value = v == 0 ? "0" : "-";
-    if (v != 0) value += kThree[n];
+    if (v != 0) value += kThreeSiteValues[n];
     return value;
 });
 
@@ -653,16 +637,16 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Names ------------------------------------------------------------------------------------
 
 const std::string kLongName = "Copper concentration in stream sediment (mg/kg)";
-const std::string kLong = three_sites(kLongName + ",Site,", 1);
+const std::string kLong = three_site_rows(kLongName + ",Site,", 1);
 const std::string kBom = "\xEF\xBB\xBF" + kCu;
 const std::string kBomName =
     "\xEF\xBB\xBF"
     "Cu";
-const std::string kAu = three_sites("Au,Site,", 1);
-const std::string kAuMixed = three_sites("aU,Site,", 1);
+const std::string kAu = three_site_rows("Au,Site,", 1);
+const std::string kAuMixed = three_site_rows("aU,Site,", 1);
 const std::string kResults = eight_rows("Cu,Results,Site,", "1 2");
 const std::string kNul = eight_rows(bytes("Cu,P\0b,Site,"), "1 2");
-const std::string kTab = three_sites("Cu,\tPb,Site,", 2);
+const std::string kTab = three_site_rows("Cu,\tPb,Site,", 2);
 const std::string kPbCu = eight_rows("Pb,Cu,Site,", "1 2");
 
 Row tab_row() {
@@ -777,7 +761,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Files that cannot be read or written -----------------------------------------------------
 
-const std::string kCuPb = three_sites("Cu,Pb,Site,", 2);
+const std::string kCuPb = three_site_rows("Cu,Pb,Site,", 2);
 
 // Cu's files exist, Pb's must be made: the locked folder refuses them.
 const Folder kCuFilesExist =

@@ -19,45 +19,6 @@ namespace veldrim::test {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "veldrim-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    // Make everything removable again (some tests take write permission away).
-    for (auto& entry : fs::recursive_directory_iterator(path_, ec))
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
-
-void TempFolder::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream f(path_ / name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string TempFolder::read(const std::string& name) const {
-    std::ifstream f(path_ / name, std::ios::binary);
-    if (!f) {
-        ADD_FAILURE() << "missing file " << name;
-        return {};
-    }
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-bool TempFolder::exists(const std::string& name) const { return fs::exists(path_ / name); }
-
-std::vector<std::string> TempFolder::files() const {
-    std::vector<std::string> names;
-    for (auto& entry : fs::directory_iterator(path_))
-        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 const std::string& program_path() {
     static const std::string path = [] {
         const char* env = std::getenv("VELDRIM_PROGRAM");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.hpp"
+
 // Runs the built program as a user would: in a folder of its own, with the standard input read
 // from a file, and collects what it leaves behind.
 
@@ -16,27 +18,6 @@ struct RunResult {
     int exit_status = -1;  // -1 when the program did not exit normally (signal, time-out)
     std::string out;       // standard output bytes
     std::string err;       // standard error bytes
-};
-
-// A fresh temporary folder, removed again with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const;
-    // Names of the regular files in the folder, sorted.
-    std::vector<std::string> files() const;
-
-private:
-    std::filesystem::path path_;
 };
 
 // The program under test: its path comes from the build, or from VELDRIM_PROGRAM; with

@@ -165,8 +165,7 @@ TEST(Reports, EightSiteRobustSectionToFiveSignificantDigits) {
 
 TEST(Reports, TwoVariablesFillResultsWithTwoBlocksAndEachOwnFileWithOne) {
     std::vector<std::vector<std::string>> rows;
-    const char* cu[12] = {"1.20", "1.26", "1.35", "1.31", "2.10", "2.02", "1.94", "2.00", "0.95", "0.99", "1.05", "1.01"};
-    for (int n = 0; n < 12; ++n) rows.push_back({cu[n], "7", std::to_string(n / 4)});
+    for (int n = 0; n < 12; ++n) rows.push_back({kThreeSiteValues[n], "7", std::to_string(n / 4)});
     TempFolder dir;
     dir.write("data.csv", data_file("Cu,Pb,Site,", rows));
     RunResult r = run_program(dir, answers("data.csv"));
@@ -192,8 +191,7 @@ TEST(Reports, TwoVariablesFillResultsWithTwoBlocksAndEachOwnFileWithOne) {
 
 TEST(Reports, VariablesWithCoincidingFileNamesShareTheLaterBlock) {
     std::vector<std::vector<std::string>> rows;
-    const char* cu[12] = {"1.20", "1.26", "1.35", "1.31", "2.10", "2.02", "1.94", "2.00", "0.95", "0.99", "1.05", "1.01"};
-    for (int n = 0; n < 12; ++n) rows.push_back({cu[n], "5", std::to_string(n / 4)});
+    for (int n = 0; n < 12; ++n) rows.push_back({kThreeSiteValues[n], "5", std::to_string(n / 4)});
     TempFolder dir;
     dir.write("data.csv", data_file("Cu,C u,Site,", rows));
     RunResult r = run_program(dir, answers("data.csv"));

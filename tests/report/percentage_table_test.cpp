@@ -2,19 +2,16 @@
 
 #include "report/percentage_table.hpp"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "anova/figures.hpp"
 #include "app/stream.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace veldrim::report {
 namespace {
@@ -46,9 +43,8 @@ TEST(PercentageTable, HeadingKeepsEverythingButBlanksAndDoubleQuotes) {
 }
 
 TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
-    char dir_template[] = "/tmp/veldrim-table-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir_template), nullptr);
-    const std::string path = std::string(dir_template) + "/CuP.DAT";
+    const test::TempFolder dir;
+    const std::string path = (dir / "CuP.DAT").string();
     {
         app::Stream table;
         table.open(path);
@@ -59,8 +55,7 @@ TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
         write_percentage_table(table, heading, e1, 50.0f, 30.0f, 20.0f);
         table.close();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = test::read_bytes(path);
     const unsigned char expected[] = {
         0x22, 0x43, 0x75, 0x5F, 0x52, 0x41, 0x4E, 0x4F, 0x56, 0x41, 0x25, 0x22, 0x2C, 0x22, 0x56,
         0x61, 0x72, 0x69, 0x61, 0x6E, 0x63, 0x65, 0x22, 0x0D, 0x0A,
@@ -72,14 +67,11 @@ TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
         0xF5, 0xF4, 0xE9, 0xEA, 0xDE, 0x22, 0x0D, 0x0A};
     EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(expected), sizeof expected));
     EXPECT_EQ(bytes.size(), 100u);
-    std::remove(path.c_str());
-    ::rmdir(dir_template);
 }
 
 TEST(PercentageTable, ShareOfAHundredShowsAsterisksAndZeroSharesABlank) {
-    char dir_template[] = "/tmp/veldrim-table-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir_template), nullptr);
-    const std::string path = std::string(dir_template) + "/P.DAT";
+    const test::TempFolder dir;
+    const std::string path = (dir / "P.DAT").string();
     {
         app::Stream table;
         table.open(path);
@@ -91,13 +83,10 @@ TEST(PercentageTable, ShareOfAHundredShowsAsterisksAndZeroSharesABlank) {
                                anova::share_of(0.0f, 4.0f), anova::share_of(0.0f, 4.0f));
         table.close();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = test::read_bytes(path);
     EXPECT_EQ(bytes.substr(0, 23), "\"_RANOVA%\",\"Variance\"\r\n");
     EXPECT_EQ(bytes.substr(23, 9), "*********");
     EXPECT_EQ(bytes.substr(23 + 23, 9), " 0.000000");
-    std::remove(path.c_str());
-    ::rmdir(dir_template);
 }
 
 }  // namespace
