@@ -60,6 +60,8 @@ Folder without(Folder f, const std::vector<std::string>& names) {
     return f;
 }
 
+const std::vector<std::string> kWorkFiles = {"FILETP.CTL", "ANOV.TXT", "ANOVLN.TXT"};
+
 // --- Data files -------------------------------------------------------------------------------
 
 std::string sites_of_one_variable(int sites) {
@@ -417,13 +419,16 @@ const Folder kUntouched = earlier_and(kData, kCu);
 INSTANTIATE_TEST_SUITE_P(
     Dialogue, BadInput,
     ::testing::Values(Row{"input ends at the data file question", kUntouched, "", 2, asked(1),
-                          Err::names, "standard input", kUntouched},
+                          Err::names, "standard input: ends", kUntouched},
                       Row{"input ends at the coverage factor question", kUntouched, "data.csv\n", 2,
                           asked(2), Err::names, "standard input", kUntouched},
                       Row{"input ends at the confidence level question", kUntouched,
-                          "data.csv\n2\n", 2, asked(3), Err::names, "standard input", kUntouched},
+                          "data.csv\n2\n", 2, asked(3), Err::names,
+                          "standard input: ends where a value is still needed", kUntouched},
                       Row{"coverage factor with a decimal comma", kUntouched,
-                          "data.csv\n1,96\n95\n\n", 2, asked(2), Err::names, "standard input",
+                          "data.csv\n1,96\n95\n\n", 2, asked(2), Err::names,
+                          "standard input: one number written with a decimal point is expected "
+                          "for the coverage factor",
                           kUntouched},
                       // No file name holds a NUL byte; cut there, the name would open another file.
                       Row{"NUL byte in the typed name", kUntouched, bytes("data.csv\0x\n2\n95\n\n"),
@@ -464,8 +469,9 @@ const std::string kTextInCell =
     "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,abc,1\n1,2,1\n3,4,2\n3,4,2\n3,4,2\n3,4,2\n";
 const std::string kCodeInLetters = "Cu,Site,\n1,S1\n1,S1\n1,S1\n1,S1\n3,S2\n3,S2\n3,S2\n3,S2\n";
 const std::string kCutShort = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,4,2\n3,4,2\n3,4\n";
+// Site 3's codes differ too: the missing value is told, before a later site's codes are compared.
 const std::string kEmptyCell =
-    "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,,2\n3,4,2\n3,4,2\n";
+    "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,,2\n3,4,2\n3,4,2\n5,6,3\n5,6,3\n5,6,3\n5,6,9\n";
 const std::string kSlashInRow =
     "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3/ 4,2\n3,4,2\n3,4,2\n";
 const std::string kSemicolons =
@@ -623,13 +629,16 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, BadInput,
     ::testing::Values(Row{"more than 2000 sites", earlier_and(kData, kManySites), answers(kData), 1,
                           guard_stop(kSites), Err::none, "", earlier_and(kData, kManySites)},
-                      Row{"one site", earlier_and(kData, kOneSite), answers(kData), 1,
-                          guard_stop(kSites), Err::none, "", earlier_and(kData, kOneSite)},
+                      // The guard stops before any work file is made.
+                      Row{"one site", without(earlier_and(kData, kOneSite), kWorkFiles),
+                          answers(kData), 1, guard_stop(kSites), Err::none, "",
+                          without(earlier_and(kData, kOneSite), kWorkFiles)},
                       Row{"more than 499 variables", earlier_and(kData, kManyVariables),
                           answers(kData), 1, guard_stop(kCommas), Err::none, "",
                           earlier_and(kData, kManyVariables)},
-                      Row{"header without commas", earlier_and(kData, kNoComma), answers(kData), 1,
-                          guard_stop(kCommas), Err::none, "", earlier_and(kData, kNoComma)},
+                      Row{"header without commas", without(earlier_and(kData, kNoComma), kWorkFiles),
+                          answers(kData), 1, guard_stop(kCommas), Err::none, "",
+                          without(earlier_and(kData, kNoComma), kWorkFiles)},
                       Row{"CR only lines", earlier_and(kData, kCrOnly), answers(kData), 1,
                           record_count_stop(), Err::none, "", earlier_and(kData, kCrOnly)}),
     title_of);
@@ -644,7 +653,7 @@ const std::string kBomName =
     "Cu";
 const std::string kAu = three_site_rows("Au,Site,", 1);
 const std::string kAuMixed = three_site_rows("aU,Site,", 1);
-const std::string kResults = eight_rows("Cu,Results,Site,", "1 2");
+const std::string kResults = eight_rows("Cu,Res ults,Site,", "1 2");
 const std::string kNul = eight_rows(bytes("Cu,P\0b,Site,"), "1 2");
 const std::string kTab = three_site_rows("Cu,\tPb,Site,", 2);
 const std::string kPbCu = eight_rows("Pb,Cu,Site,", "1 2");
@@ -774,7 +783,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"empty file", earlier_and(kData, ""), answers(kData), 2, before_intake(), Err::names,
             kData, earlier_and(kData, "")},
         Row{"missing file", kEarlier, answers("nosuch.csv"), 2, before_intake(), Err::names,
-            "nosuch.csv", earlier_and("nosuch.csv", "")},
+            "file \"nosuch.csv\"", earlier_and("nosuch.csv", "")},
         Row{"read-only data file",
             kUntouched,
             answers(kData),
@@ -811,6 +820,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {"CuP.DAT", std::nullopt}}),
             {block("Cu", three_site_classical())},
             Lock::folder}),
+    title_of);
+
+// --- Work files that do not exist yet ---------------------------------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    NewWorkFiles, BadInput,
+    ::testing::Values(
+        // At the count pause the value work files are open: a missing one is made empty, an
+        // existing one keeps its bytes; FILETP.CTL is not made before the pause.
+        Row{"input ends at the count pause with work files still to be made",
+            {{kData, kCu}, {"ANOV.TXT", "old contents\r\n"}},
+            "data.csv\n2\n95\n",
+            2,
+            console::through_counts("   3", "   1"),
+            Err::names,
+            "standard input",
+            {{kData, kCu}, {"ANOV.TXT", "old contents\r\n"}, {"ANOVLN.TXT", ""}}}),
     title_of);
 
 }  // namespace

@@ -59,46 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
     Console, FailureConvention,
     ::testing::Values(
         FailureCase{"empty name", "\n2\n95\n\n", "file \"\": cannot be opened", 4},
-        FailureCase{"no input at all", "", "standard input: ends", 1},
         FailureCase{"text for the coverage factor", "data.csv\nabc\n95\n\n",
                     "standard input: record 2: \"abc\" is not a number", 2},
-        FailureCase{"decimal comma", "data.csv\n1,96\n95\n\n",
-                    "one number written with a decimal point is expected for the coverage factor", 2},
         FailureCase{"two numbers", "data.csv\n2 95\n95\n\n",
                     "one number written with a decimal point is expected for the coverage factor", 2},
         FailureCase{"a lone slash", "data.csv\n/\n95\n\n",
                     "no value was given for the coverage factor", 2},
         FailureCase{"a leading comma", "data.csv\n2\n,95\n\n",
-                    "no value was given for the confidence level", 3},
-        FailureCase{"input ends before the confidence level", "data.csv\n2\n\n\n",
-                    "standard input: ends where a value is still needed", 3}),
+                    "no value was given for the confidence level", 3}),
     [](const auto& p) {
         std::string name;
         for (char ch : std::string(p.param.title)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
-
-TEST(Dialogue, MissingDataFileIsCreatedEmptyAndTheRunFails) {
-    TempFolder dir;
-    RunResult r = run_program(dir, answers("nosuch.csv"));
-    EXPECT_EQ(r.exit_status, 2);
-    EXPECT_TRUE(contains(r.err, "file \"nosuch.csv\""));
-    EXPECT_TRUE(dir.exists("nosuch.csv"));
-    EXPECT_EQ(dir.read("nosuch.csv"), "");
-    EXPECT_EQ(dir.files(), std::vector<std::string>{"nosuch.csv"});
-}
-
-TEST(Dialogue, EndOfInputAtTheCountPauseFailsWithWorkFilesOpenedButUnwritten) {
-    TempFolder dir;
-    dir.write("data.csv", three_site_file());
-    dir.write("ANOV.TXT", "old contents\r\n");
-    RunResult r = run_program(dir, "data.csv\n2\n95\n");
-    EXPECT_EQ(r.exit_status, 2);
-    EXPECT_TRUE(contains(r.err, "standard input"));
-    EXPECT_EQ(dir.read("ANOV.TXT"), "old contents\r\n");
-    EXPECT_EQ(dir.read("ANOVLN.TXT"), "");
-    EXPECT_FALSE(dir.exists("FILETP.CTL"));
-}
 
 TEST(Dialogue, OnlyTheFirst40CharactersOfTheAnswerNameTheFile) {
     TempFolder dir;
@@ -187,7 +160,8 @@ TEST(Dialogue, AConsoleThatRefusesWritesEndsTheRunWithStatus2) {
 }
 
 // A data file that is one of the run's own files would be cut short by the first record written
-// to it; the run stops before it opens or creates any other file.
+// to it; the run stops before it opens or creates any other file. The bad-input table has the
+// names typed as they stand; here the same file is reached by other paths.
 class DataFileClash : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DataFileClash, StopsBeforeAnyOtherFileIsOpened) {
@@ -197,7 +171,7 @@ TEST_P(DataFileClash, StopsBeforeAnyOtherFileIsOpened) {
     dir.write(work_file, data);
     std::filesystem::create_directory(dir / "sub");
     std::filesystem::create_symlink(dir / work_file, dir / "link.csv");
-    for (const std::string& typed : {work_file, "./" + work_file, "sub/../" + work_file, std::string("link.csv")}) {
+    for (const std::string& typed : {"./" + work_file, "sub/../" + work_file, std::string("link.csv")}) {
         RunResult r = run_program(dir, answers(typed));
         EXPECT_EQ(r.exit_status, 1) << typed;
         EXPECT_EQ(r.out, console::stop_after_banner(
