@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +43,12 @@ std::string next_record(Stream& s) {
     char buf[4];
     if (!read_fixed_or_end(s, buf, 4)) return "EOF";
     return std::string(buf, 4);
+}
+
+std::string trimmed(std::string_view s) {
+    std::size_t first = s.find_first_not_of(' ');
+    std::size_t last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
 }
 
 // --- the number grammar --------------------------------------------------------------------
@@ -151,6 +158,105 @@ TEST(ParseNumber, RejectsWhatIsNoNumber) {
     };
     for (const char* text : cases)
         EXPECT_FALSE(parse_number(text).has_value()) << '"' << text << '"';
+}
+
+// The exact double operation beside the standard conversion: both must give the same float for
+// every text the standard conversion takes. A seeded sample of a million texts: shortest and
+// long digit strings of random floats in fixed and exponent form, the nine-digit form, short
+// decimals (where the double operation does the work), exact midpoints between neighbouring
+// floats and the doubles next to them, and the ends of the range.
+std::vector<std::string> conversion_sample() {
+    std::mt19937 rng(20261229);
+    std::vector<std::string> texts;
+    auto add = [&texts](auto value, auto... format) {
+        char buf[512];
+        auto r = std::to_chars(buf, buf + sizeof buf, value, format...);
+        texts.emplace_back(buf, r.ptr);
+    };
+    auto random_float = [&rng] {
+        float f;
+        do {
+            f = from_bits(static_cast<std::uint32_t>(rng()));
+        } while (!std::isfinite(f));
+        return f;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const float f = random_float();
+        add(f);                                                       // shortest
+        add(f, std::chars_format::scientific, static_cast<int>(rng() % 12));
+        add(f, std::chars_format::general, static_cast<int>(1 + rng() % 30));
+        Record r;
+        r.free_real(f);
+        texts.push_back(trimmed(r.view()));
+        // Midpoint to the next float up, exact in double, and the doubles either side of it.
+        const double mid =
+            (static_cast<double>(f) + static_cast<double>(std::nextafter(f, kInf))) / 2.0;
+        add(mid, std::chars_format::scientific, 120);
+        add(std::nextafter(mid, 0.0), std::chars_format::scientific, 120);
+        add(std::nextafter(mid, 1e300), std::chars_format::scientific, 120);
+    }
+    // Midpoints in the decades the work files use, cut to 15 and 14 significant digits: the
+    // double operation lands on a midpoint now and then without the text being one.
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint32_t exponent = 100u + static_cast<std::uint32_t>(rng() % 60u);
+        const float f = from_bits(exponent << 23 | (static_cast<std::uint32_t>(rng()) & 0x7FFFFFu));
+        const double mid =
+            (static_cast<double>(f) + static_cast<double>(std::nextafter(f, kInf))) / 2.0;
+        add(mid, std::chars_format::scientific, 14);
+        add(mid, std::chars_format::scientific, 13);
+    }
+    // Short decimals: up to 15 digits, the point anywhere, exponents of either sign.
+    for (int i = 0; i < 300000; ++i) {
+        std::string digits = std::to_string(rng() % 1000000000ull * 1000000ull + rng() % 1000000ull);
+        digits.resize(1 + rng() % 15, '7');
+        const std::size_t point = rng() % (digits.size() + 1);
+        std::string text;
+        if (rng() % 2 != 0) text += '-';
+        text.append(digits, 0, point).append(".").append(digits, point);
+        if (rng() % 2 != 0) {
+            text += 'e';
+            text += std::to_string(static_cast<int>(rng() % 61) - 30);
+        }
+        texts.push_back(text);
+    }
+    // Halfway and beyond at the ends of the range, subnormals included.
+    for (float f : {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                    from_bits(0x00000001), from_bits(0x007FFFFF), 0.1f, 1.0e9f, 999999936.0f}) {
+        add(f, std::chars_format::scientific, 120);
+        add(static_cast<double>(f) / 2.0, std::chars_format::scientific, 120);
+        add(static_cast<double>(f) * 1.5, std::chars_format::scientific, 120);
+    }
+    return texts;
+}
+
+TEST(ParseNumber, AgreesWithTheStandardConversion) {
+    const std::vector<std::string> texts = conversion_sample();
+    ASSERT_GE(texts.size(), 1000000u);
+    int mismatches = 0;
+    int on_midpoint = 0;  // the nearest double lies on a midpoint between two floats
+    for (const std::string& text : texts) {
+        double nearest_double = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), nearest_double);
+        if (std::isnormal(static_cast<float>(nearest_double)) &&
+            (std::bit_cast<std::uint64_t>(nearest_double) & 0x1FFFFFFFu) == 0x10000000u)
+            ++on_midpoint;
+        float expected = 0.0f;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), expected);
+        const std::optional<float> got = parse_number(text);
+        bool ok = got.has_value();
+        if (ok && r.ec == std::errc()) {
+            ok = r.ptr == text.data() + text.size() && bits(*got) == bits(expected);
+        } else if (ok) {
+            // Beyond the range: an infinity or a zero, of the number's sign.
+            ok = r.ec == std::errc::result_out_of_range && (std::isinf(*got) || *got == 0.0f) &&
+                 std::signbit(*got) == (text[0] == '-');
+        }
+        if (!ok && ++mismatches <= 10)
+            ADD_FAILURE() << '"' << text << "\" gives " << (got ? hex(*got) : "nothing")
+                          << ", the standard conversion " << hex(expected);
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(on_midpoint, 1000);  // the sample holds the hard cases it is meant to
 }
 
 // --- free-format reads that succeed ----------------------------------------------------------
@@ -594,12 +700,6 @@ std::vector<float> round_trip_values() {
         v.push_back(1.0e9f * (1.0f - static_cast<float>(i) / 8192.0f));
     }
     return v;
-}
-
-std::string trimmed(std::string_view s) {
-    std::size_t first = s.find_first_not_of(' ');
-    std::size_t last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
 }
 
 TEST(RoundTrip, EveryFloatWrittenReadsBackAsStored) {
