@@ -91,10 +91,9 @@ std::string before_intake() {
     return console::questions() + console::banner();
 }
 
-std::string guard_stop(const std::string& line2) {
-    return console::stop_after_banner(
-        {console::kFormWrong, line2, console::kPleaseCorrect, console::kWillStop});
-}
+using console::guard_stop;
+using console::record_count_stop;
+using console::site_line;
 
 const std::string kCommas = "Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΑΠΟ 2 ΕΩΣ 500 ΚΟΜΜΑΤΑ";
 const std::string kSites = "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΘΕΣΕΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΠΟ 2 ΕΩΣ 2000";
@@ -103,26 +102,9 @@ std::string unusable_name(const std::string& variable4) {
     return "Η ΜΕΤΑΒΛΗΤΗ" + variable4 + "   ΔΙΝΕΙ ΟΝΟΜΑ ΑΡΧΕΙΟΥ ΠΟΥ ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ";
 }
 
-std::string site_line(const std::string& head, const std::string& site4) {
-    return head + site4 + "   ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ";
-}
-
 const std::string kSite2Differs = guard_stop(site_line("ΥΠΑΡΧΕΙ ΛΑΘΟΣ ΣΤΟ ΔΕΙΓΜΑ:  ", "   2"));
 
-std::string record_count_stop() {
-    return console::stop_after_banner(
-        {console::kFormWrong,
-         "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΓΡΑΜΜΩΝ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΕΙΝΑΙ ΠΟΛΛΑΠΛΑΣΙΟ ΤΟΥ 4",
-         "ΠΑΡΑΚΑΛΩ ΝΑ ΚΑΝΕΤΕ ΕΛΕΓΧΟ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΝΑ ΞΑΝΑΔΟΚΙΜΑΣΕΤΕ",
-         console::kWillStop});
-}
-
-std::string clash_stop() {
-    return console::stop_after_banner(
-        {"ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ",
-         "ΠΑΡΑΚΑΛΩ ΔΩΣΤΕ ΑΛΛΟ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ",
-         console::kWillStop});
-}
+using console::clash_stop;
 
 // --- Report records ---------------------------------------------------------------------------
 

@@ -174,11 +174,7 @@ TEST_P(DataFileClash, StopsBeforeAnyOtherFileIsOpened) {
     for (const std::string& typed : {"./" + work_file, "sub/../" + work_file, std::string("link.csv")}) {
         RunResult r = run_program(dir, answers(typed));
         EXPECT_EQ(r.exit_status, 1) << typed;
-        EXPECT_EQ(r.out, console::stop_after_banner(
-                             {"ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ",
-                              "ΠΑΡΑΚΑΛΩ ΔΩΣΤΕ ΑΛΛΟ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ",
-                              console::kWillStop}))
-            << typed;
+        EXPECT_EQ(r.out, console::clash_stop()) << typed;
         EXPECT_EQ(dir.read(work_file), data);
         std::vector<std::string> expected_files = {work_file, "link.csv"};
         std::sort(expected_files.begin(), expected_files.end());

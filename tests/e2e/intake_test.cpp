@@ -27,21 +27,9 @@ std::vector<std::vector<std::string>> rows_of(int sites, const std::vector<std::
     return rows;
 }
 
-std::string record_count_stop() {
-    return console::stop_after_banner({console::kFormWrong,
-                                       "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΓΡΑΜΜΩΝ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΕΙΝΑΙ ΠΟΛΛΑΠΛΑΣΙΟ ΤΟΥ 4",
-                                       "ΠΑΡΑΚΑΛΩ ΝΑ ΚΑΝΕΤΕ ΕΛΕΓΧΟ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΝΑ ΞΑΝΑΔΟΚΙΜΑΣΕΤΕ",
-                                       console::kWillStop});
-}
-
-std::string guard_stop(const std::string& line2) {
-    return console::stop_after_banner(
-        {console::kFormWrong, line2, console::kPleaseCorrect, console::kWillStop});
-}
-
-std::string site_line(const std::string& head, const std::string& site4) {
-    return head + site4 + "   ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ";
-}
+using console::guard_stop;
+using console::record_count_stop;
+using console::site_line;
 
 // --- Header line and record count ---------------------------------------------------------
 
