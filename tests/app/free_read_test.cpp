@@ -512,7 +512,7 @@ TEST_F(FreeReadFile, NumbersOfAnyLengthAreRead) {
 // each read ends with its own record.
 TEST_F(FreeReadFile, HugeRepeatCountsFillOnlyTheValuesWanted) {
     std::string input;
-    for (int i = 0; i < 20; ++i) input += "1000000000*" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 20; ++i) input.append("1000000000*").append(std::to_string(i)).append("\r\n");
     Stream& s = stream_on("in.txt", input);
     for (int i = 0; i < 20; ++i) {
         float values[6] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};

@@ -1,8 +1,10 @@
 // The free-format read on arbitrary bytes: reads of 1 to 16 values until the file ends or a read
-// fails, as a data file's rows are read. Then every four bytes of the input, taken as the bits of
-// a float, are written in the nine-digit form and read back: the same bits (any NaN for a NaN).
+// fails, as a data file's rows are read. The input as one number: where the standard conversion
+// takes all of it, the same float. Then every four bytes of the input, taken as the bits of a
+// float, are written in the nine-digit form and read back: the same bits (any NaN for a NaN).
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const fuzz::RunEnded& e) {
         if (e.status != 2) std::abort();  // a failed read ends by the failure convention only
         app::abandon_all_streams();
+    }
+    const std::string_view token(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::optional<float> v = app::parse_number(token);
+    float standard = 0.0f;
+    const auto r = std::from_chars(token.data(), token.data() + token.size(), standard);
+    if (r.ec == std::errc() && r.ptr == token.data() + token.size()) {
+        if (!v) std::abort();
+        if (std::isnan(standard) ? !std::isnan(*v)
+                                 : std::bit_cast<std::uint32_t>(*v) !=
+                                       std::bit_cast<std::uint32_t>(standard))
+            std::abort();
     }
     for (std::size_t k = 0; k + 4 <= size && k < 256; k += 4) {
         std::uint32_t pattern;
