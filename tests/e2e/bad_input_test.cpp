@@ -16,6 +16,7 @@
 #include "tests/e2e/console_text.hpp"
 #include "tests/e2e/example_data.hpp"
 #include "tests/e2e/program_run.hpp"
+#include "tests/e2e/report_text.hpp"
 
 namespace veldrim::test {
 namespace {
@@ -24,8 +25,6 @@ namespace {
 bool windows() {
     return std::getenv("VELDRIM_RUNNER") != nullptr;
 }
-
-const std::string Q = "\"";
 
 // A literal's bytes, NUL bytes included.
 template <std::size_t n>
@@ -108,14 +107,6 @@ using console::clash_stop;
 
 // --- Report records ---------------------------------------------------------------------------
 
-std::string w(const std::string& utf8) {
-    return cp1253(utf8);
-}
-
-std::string pad(const std::string& text, std::size_t width) {
-    return std::string(width - text.size(), ' ') + text;
-}
-
 std::string label_of(int record) {
     const std::string level = "95.00" + w("% του επιπέδου εμπιστοσύνης");
     switch (record) {
@@ -163,7 +154,7 @@ Records values(const std::vector<std::pair<int, std::vector<std::string>>>& cell
     Records out;
     for (const auto& [record, fields] : cells) {
         std::string text = label_of(record);
-        for (const auto& f : fields) text += Q + pad(f, 15);
+        for (const auto& f : fields) text += Q + field(f, 15);
         out.emplace_back(record, text);
     }
     return out;
@@ -171,16 +162,13 @@ Records values(const std::vector<std::pair<int, std::vector<std::string>>>& cell
 
 const std::string N = "NaN";
 
-// The classical section of the three-site example (coverage factor 2, level 95).
+// The classical figures of the three-site example (coverage factor 2, level 95): records 7 to 14.
 Records three_site_classical() {
-    return values({{7, {"2.198466", "0.021700", "0.009200"}},
-                   {8, {"0.522494", "0.053385", "0.039158", "0.066207"}},
-                   {9, {"0.2729999", "0.0028500", "0.0015333", "0.0043833"}},
-                   {10, {"98.419754", "1.027457", "0.552784", "1.580241"}},
-                   {11, {"7.457788", "5.470236", "9.248896"}},
-                   {12, {"1.082835", "1.056078", "1.101299"}},
-                   {13, {"1.431667"}},
-                   {14, {"0.526672"}}});
+    const std::vector<std::string> all = test::three_site_classical(std::string(18, ' '));
+    Records out;
+    for (int record = 7; record <= 14; ++record)
+        out.emplace_back(record, all[static_cast<std::size_t>(record - 1)]);
+    return out;
 }
 
 // One value of site 1 not finite: every sum of squares is NaN, so the clamped components are 0
@@ -212,8 +200,8 @@ Records robust_of_one_special() {
 }
 
 std::string percentage_table(const std::string& name, const std::string& share) {
-    return Q + name + "_RANOVA%\",\"Variance\"\r\n" + pad(share, 9) + w(",\"Γεωχημική\"") + "\r\n" +
-           pad(share, 9) + w(",\"Δειγματοληπτική\"") + "\r\n" + pad(share, 9) +
+    return Q + name + "_RANOVA%\",\"Variance\"\r\n" + field(share, 9) + w(",\"Γεωχημική\"") + "\r\n" +
+           field(share, 9) + w(",\"Δειγματοληπτική\"") + "\r\n" + field(share, 9) +
            w(",\"Αναλυτική\"") + "\r\n";
 }
 
