@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace veldrim::anova {
@@ -43,9 +44,7 @@ float zero_at_rank(const float* array, int n, int rank) {
 void middle_values(const float* array, int n, float* ws, float& lower, float& upper) {
     const int n2 = n / 2;
     std::copy(array, array + n, ws);
-    std::nth_element(ws, ws + n2, ws + n);
-    upper = ws[n2];
-    lower = n % 2 == 0 ? *std::max_element(ws, ws + n2) : upper;
+    detail::select_middle(ws, n, std::less<float>{}, lower, upper);
     if (upper == 0.0f) upper = zero_at_rank(array, n, n2);
     if (n % 2 == 0 && lower == 0.0f) lower = zero_at_rank(array, n, n2 - 1);
 }

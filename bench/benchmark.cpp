@@ -1,8 +1,9 @@
 // Times whole runs of the program on generated data files: the largest that it accepts (2000
 // sites, 499 variables) and a typical one (25 sites, 10 variables). Reports wall time and peak
-// memory; with --max-seconds it fails when a run takes longer (a smoke test for CI).
+// memory; fails when a run does not end normally. Times are reported, never judged: the figures
+// belong in the README.
 //
-//   veldrim_benchmark PROGRAM [--runs N] [--max-seconds S] [--keep DIR]
+//   veldrim_benchmark PROGRAM [--runs N] [--keep DIR]
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -118,17 +119,15 @@ Measure run_once(const std::string& program, const fs::path& dir, const std::str
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [--runs N] [--max-seconds S] [--keep DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM [--runs N] [--keep DIR]\n", argv[0]);
         return 2;
     }
     std::string program = fs::absolute(argv[1]).string();
     int runs = 3;
-    double max_seconds = 0;
     std::string keep;
     for (int k = 2; k + 1 < argc; k += 2) {
         std::string opt = argv[k];
         if (opt == "--runs") runs = std::max(1, std::atoi(argv[k + 1]));
-        else if (opt == "--max-seconds") max_seconds = std::atof(argv[k + 1]);
         else if (opt == "--keep") keep = argv[k + 1];
     }
     fs::path dir = keep.empty() ? fs::temp_directory_path() / ("veldrim-bench-" + std::to_string(::getpid())) : fs::path(keep);
@@ -162,10 +161,6 @@ int main(int argc, char** argv) {
         std::sort(times.begin(), times.end());
         std::printf("%-28s %10.3f %10.3f %12.1f\n", c.title, times.front(), times[times.size() / 2],
                     static_cast<double>(peak) / 1024.0);
-        if (max_seconds > 0 && times.front() > max_seconds) {
-            std::fprintf(stderr, "%s: %.3f s is over the bound of %.1f s\n", c.title, times.front(), max_seconds);
-            ok = false;
-        }
     }
     if (keep.empty()) fs::remove_all(dir);
     return ok ? 0 : 1;

@@ -1,30 +1,35 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
-#include <bit>
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "anova/classical.hpp"
 #include "anova/robust.hpp"
 #include "numeric/single_math.hpp"
+#include "tests/support/float_bits.hpp"
+#include "tests/support/three_sites.hpp"
 
 namespace veldrim::anova::testing {
 
-inline std::uint32_t bits(float x) {
-    return std::bit_cast<std::uint32_t>(x);
-}
+using veldrim::test::bits;
+using veldrim::test::from_bits;
+using veldrim::test::nearest;
 
-// The float nearest to a decimal: nine significant digits name exactly one float.
-inline float nearest(const char* decimal) {
-    return std::strtof(decimal, nullptr);
-}
+// A float against the one nearest to a decimal, bit for bit.
+#define EXPECT_FLOAT_BITS(actual, decimal) \
+    EXPECT_EQ(bits(actual), bits(nearest(decimal))) << #actual << " = " << (actual)
 
 // One site's four values in row order: sample 1 analysis 1, sample 1 analysis 2,
 // sample 2 analysis 1, sample 2 analysis 2.
 using Site = std::array<float, 4>;
+
+// The three-site example.
+inline std::vector<Site> three_sites() {
+    return veldrim::test::three_site_floats();
+}
 
 // Everything one variable's turn needs; too large for the stack.
 struct Tables {

@@ -16,14 +16,7 @@ using testing::bits;
 using testing::nearest;
 using testing::Site;
 
-#define EXPECT_FLOAT_BITS(actual, decimal) \
-    EXPECT_EQ(bits(actual), bits(nearest(decimal))) << #actual << " = " << (actual)
-
-const std::vector<Site> kThreeSites = {
-    {1.20f, 1.26f, 1.35f, 1.31f},
-    {2.10f, 2.02f, 1.94f, 2.00f},
-    {0.95f, 0.99f, 1.05f, 1.01f},
-};
+const std::vector<Site> kThreeSites = testing::three_sites();
 
 TEST(ClassicalRaw, ThreeSiteExampleToTheLastBit) {
     auto t = testing::make_tables();

@@ -14,14 +14,9 @@ namespace {
 using testing::bits;
 using testing::nearest;
 
-#define EXPECT_FLOAT_BITS(actual, decimal) \
-    EXPECT_EQ(bits(actual), bits(nearest(decimal))) << #actual << " = " << (actual)
-
 TEST(Figures, ClassicalExampleAtCoverageTwo) {
     auto t = testing::make_tables();
-    testing::load(
-        *t,
-        {{1.20f, 1.26f, 1.35f, 1.31f}, {2.10f, 2.02f, 1.94f, 2.00f}, {0.95f, 0.99f, 1.05f, 1.01f}});
+    testing::load(*t, testing::three_sites());
     testing::run_classical(*t, testing::two_by_two(3));
     const Components& c = t->classical.c;
     const float ybar = t->classical.ybar;

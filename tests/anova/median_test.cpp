@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -128,30 +127,50 @@ TEST(Median, AgreesWithTheInsertionSortAtFullCapacity) {
     }
 }
 
-// Seconds for `reps` medians of n values in descending order, the insertion sort's worst case;
-// the best of three tries, to shrug off a busy machine.
-double seconds_for(int n, int reps) {
-    std::vector<float> v(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = static_cast<float>(n - i);
-    double best = 1e9;
-    for (int trial = 0; trial < 3; ++trial) {
-        const auto start = std::chrono::steady_clock::now();
-        volatile float sink = 0.0f;
-        for (int rep = 0; rep < reps; ++rep) sink = median_of(v);
-        (void)sink;
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
+// The work of the selection, counted: some twenty comparisons per value at the most (an organ
+// pipe takes about 13), where the insertion sort's worst case, descending input, takes n(n-1)/2,
+// some 32 million at full capacity.
+TEST(Median, SelectionTakesAFewComparisonsPerValue) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> spread(0.5f, 1000.0f);
+    for (int n : {kMedianCapacity, kMedianCapacity - 1}) {
+        std::vector<float> descending(static_cast<std::size_t>(n));
+        std::vector<float> random(descending.size());
+        std::vector<float> organ_pipe(descending.size());
+        for (int i = 0; i < n; ++i) {
+            descending[static_cast<std::size_t>(i)] = static_cast<float>(n - i);
+            random[static_cast<std::size_t>(i)] = spread(rng);
+            organ_pipe[static_cast<std::size_t>(i)] = static_cast<float>(std::min(i, n - i));
+        }
+        std::vector<float> equal(descending.size(), 2.5f);
+        const struct {
+            const char* name;
+            const std::vector<float>* values;
+        } inputs[] = {{"descending", &descending},
+                      {"random", &random},
+                      {"organ pipe", &organ_pipe},
+                      {"all equal", &equal}};
+        for (const auto& [name, input] : inputs) {
+            SCOPED_TRACE(name);
+            std::vector<float> ws = *input;
+            long long comparisons = 0;
+            float lower = 0.0f;
+            float upper = 0.0f;
+            detail::select_middle(
+                ws.data(), n,
+                [&comparisons](float a, float b) {
+                    ++comparisons;
+                    return a < b;
+                },
+                lower, upper);
+            EXPECT_LT(comparisons, 20LL * n) << "n " << n;
+            std::vector<float> sorted = *input;
+            std::sort(sorted.begin(), sorted.end());
+            const std::size_t n2 = static_cast<std::size_t>(n / 2);
+            EXPECT_EQ(bits(upper), bits(sorted[n2]));
+            EXPECT_EQ(bits(lower), bits(n % 2 == 0 ? sorted[n2 - 1] : sorted[n2]));
+        }
     }
-    return best;
-}
-
-TEST(Median, WithoutNaNTheCostIsNotQuadratic) {
-    // The same number of values in both runs: eight times longer vectors cost about 1.3 times
-    // as much when sorted, eight times as much by insertion.
-    const double small = seconds_for(kMedianCapacity / 8, 800);
-    const double large = seconds_for(kMedianCapacity, 100);
-    EXPECT_LT(large, 4.0 * small) << small << " s against " << large << " s";
-    EXPECT_EQ(median_of(std::vector<float>{3, 2, 1, 0}), 1.5f);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -307,17 +306,17 @@ std::vector<Site> realistic_sites(int n, std::uint32_t seed) {
     return sites;
 }
 
-TEST(Robust, TwoThousandSitesTakeMilliseconds) {
+// The work of a large file, counted in passes: each stage settles by its own test within a few
+// dozen passes over the 2000 sites (the guard would allow a million), the same in every build.
+TEST(Robust, TwoThousandSitesSettleInAFewPasses) {
     auto t = testing::make_tables();
     testing::load(*t, realistic_sites(kMaxSites, 77));
-    testing::run_classical(*t, testing::two_by_two(kMaxSites));
-    const auto start = std::chrono::steady_clock::now();
-    robust(t->data, testing::two_by_two(kMaxSites), t->batch, t->labs, t->classical.ms, t->work,
-           t->robust);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 2.0);
-    for (int s = 0; s < 3; ++s) EXPECT_NE(t->robust.ended[s], StageEnd::pass_limit);
+    testing::run_both(*t, testing::two_by_two(kMaxSites));
+    const int expected_passes[3] = {26, 24, 20};
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(t->robust.ended[s], StageEnd::settled) << "stage " << s + 1;
+        EXPECT_EQ(t->robust.passes[s], expected_passes[s]) << "stage " << s + 1;
+    }
     EXPECT_GT(t->robust.c.se, 0.0f);
     EXPECT_GT(t->robust.c.sl, t->robust.c.sb);
 }

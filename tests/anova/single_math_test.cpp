@@ -13,15 +13,12 @@
 namespace veldrim::numeric {
 namespace {
 
-using anova::testing::bits;
 using anova::kEn;
+using anova::testing::bits;
+using anova::testing::from_bits;
 
 const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-float from_bits(std::uint32_t b) {
-    return std::bit_cast<float>(b);
-}
 
 // Random positive finite floats, uniform over the bit patterns, so every binade and the
 // subnormals are covered.

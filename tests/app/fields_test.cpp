@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "tests/support/float_bits.hpp"
 
 namespace veldrim::records {
 namespace {
@@ -15,9 +21,7 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-float from_bits(std::uint32_t b) {
-    return std::bit_cast<float>(b);
-}
+using veldrim::test::from_bits;
 
 std::string blanks(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');
@@ -174,6 +178,83 @@ INSTANTIATE_TEST_SUITE_P(
                       FreeRealCase{std::numeric_limits<float>::max(), 3, "3.40282347E+38", 0},
                       FreeRealCase{-std::numeric_limits<float>::min(), 2, "-1.17549435E-38", 0},
                       FreeRealCase{from_bits(0x00000001), 3, "1.40129846E-45", 0}));
+
+// The nine-digit form by exact integer arithmetic beside the standard conversion: the same 16
+// characters as std::to_chars with 9 - k decimals gives (k the whole digits of the stored
+// magnitude), right-aligned in 12 and followed by 4 blanks, on a seeded sample of a million
+// floats: random bits, the range of the fixed form in particular, floats of few significant bits
+// (ties at the ninth digit among them), and the neighbours of the powers of ten and of the ends
+// of the form. Outside the fixed form the exponent form is std::to_chars's own.
+std::string standard_free_real(float v) {
+    char digits[64];
+    const float magnitude = std::fabs(v);
+    if (std::isfinite(v) && magnitude >= 0.1f && magnitude < 1.0e9f) {
+        int whole = 0;
+        for (auto i = static_cast<std::uint32_t>(magnitude); i != 0; i /= 10) ++whole;
+        auto r = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed,
+                               9 - whole);
+        std::string text;
+        if (std::signbit(v)) text += '-';
+        text.append(digits, r.ptr);
+        if (whole == 9) text += '.';  // no decimals: the point stays
+        return blanks(12 - static_cast<int>(text.size())) + text + blanks(4);
+    }
+    std::string out(16, ' ');
+    put_free_real(out.data(), v);
+    return out;
+}
+
+// Whether the exact decimal of v has a 5 right behind its ninth significant digit and nothing
+// after it: a tie that the rounding must send to the even digit.
+bool is_nine_digit_tie(float v) {
+    char digits[256];
+    auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(v),
+                           std::chars_format::scientific, 120);
+    std::string s(digits, r.ptr);
+    s.erase(1, 1);  // the point
+    s.resize(s.find('e'));
+    return s[9] == '5' && s.find_first_not_of('0', 10) == std::string::npos;
+}
+
+TEST(FreeReal, NineDigitFormAgreesWithTheStandardConversion) {
+    std::mt19937 rng(20261229);
+    std::vector<float> sample;
+    for (int i = 0; i < 400000; ++i) sample.push_back(from_bits(static_cast<std::uint32_t>(rng())));
+    for (int i = 0; i < 300000; ++i) {  // exponents of 0.1 up to 1e9, either sign
+        std::uint32_t b = (123u + static_cast<std::uint32_t>(rng() % 35u)) << 23;
+        sample.push_back(from_bits(b | (static_cast<std::uint32_t>(rng()) & 0x807FFFFFu)));
+    }
+    for (int i = 0; i < 250000; ++i)  // few significant bits
+        sample.push_back(std::ldexp(static_cast<float>(1 + rng() % 4096u),
+                                    -static_cast<int>(rng() % 36u) + static_cast<int>(rng() % 20u)));
+    float power = 1.0e-2f;
+    for (int k = -2; k <= 10; ++k, power *= 10.0f) {
+        for (float edge : {power, 0.1f, 1.0e9f}) {
+            float up = edge;
+            float down = edge;
+            for (int step = 0; step < 2000; ++step) {
+                sample.push_back(up);
+                sample.push_back(-down);
+                up = std::nextafter(up, kInf);
+                down = std::nextafter(down, 0.0f);
+            }
+        }
+    }
+    ASSERT_GE(sample.size(), 1000000u);
+    int mismatches = 0;
+    int ties = 0;
+    for (float v : sample) {
+        const float magnitude = std::fabs(v);
+        if (magnitude >= 0.1f && magnitude < 1.0e9f && is_nine_digit_tie(v)) ++ties;
+        std::string got(16, ' ');
+        put_free_real(got.data(), v);
+        const std::string expected = standard_free_real(v);
+        if (got != expected && ++mismatches <= 10)
+            ADD_FAILURE() << v << ": \"" << got << "\", the standard conversion \"" << expected << '"';
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(ties, 10000);  // the sample holds the hard cases it is meant to
+}
 
 // --- whole records -------------------------------------------------------------------------
 

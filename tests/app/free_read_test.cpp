@@ -4,7 +4,7 @@
 
 #include <array>
 #include <bit>
-#include <chrono>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "records/stream.hpp"
 #include "tests/app/run_end.hpp"
 #include "tests/app/scratch_dir.hpp"
+#include "tests/support/float_bits.hpp"
 
 namespace veldrim::records {
 namespace {
@@ -33,32 +34,22 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kUnset = -99.0f;
 
-float from_bits(std::uint32_t b) {
-    return std::bit_cast<float>(b);
-}
-std::uint32_t bits(float v) {
-    return std::bit_cast<std::uint32_t>(v);
-}
-
-std::string hex(float v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%08lx", static_cast<unsigned long>(bits(v)));
-    return buf;
-}
-
-// Equal as stored, the sign of zero included; any NaN equals any NaN.
-::testing::AssertionResult same_value(float got, float want) {
-    if (std::isnan(want) ? std::isnan(got) : bits(got) == bits(want))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got " << got << " (" << hex(got) << "), want " << want << " (" << hex(want) << ")";
-}
+using veldrim::test::bits;
+using veldrim::test::from_bits;
+using veldrim::test::hex;
+using veldrim::test::same_value;
 
 // What the next fixed-length read of 4 gives, or "EOF" when no record is left.
 std::string next_record(Stream& s) {
     char buf[4];
     if (!read_fixed_or_end(s, buf, 4)) return "EOF";
     return std::string(buf, 4);
+}
+
+std::string trimmed(std::string_view s) {
+    std::size_t first = s.find_first_not_of(' ');
+    std::size_t last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
 }
 
 // --- the number grammar --------------------------------------------------------------------
@@ -168,6 +159,105 @@ TEST(ParseNumber, RejectsWhatIsNoNumber) {
     };
     for (const char* text : cases)
         EXPECT_FALSE(parse_number(text).has_value()) << '"' << text << '"';
+}
+
+// The exact double operation beside the standard conversion: both must give the same float for
+// every text the standard conversion takes. A seeded sample of a million texts: shortest and
+// long digit strings of random floats in fixed and exponent form, the nine-digit form, short
+// decimals (where the double operation does the work), exact midpoints between neighbouring
+// floats and the doubles next to them, and the ends of the range.
+std::vector<std::string> conversion_sample() {
+    std::mt19937 rng(20261229);
+    std::vector<std::string> texts;
+    auto add = [&texts](auto value, auto... format) {
+        char buf[512];
+        auto r = std::to_chars(buf, buf + sizeof buf, value, format...);
+        texts.emplace_back(buf, r.ptr);
+    };
+    auto random_float = [&rng] {
+        float f;
+        do {
+            f = from_bits(static_cast<std::uint32_t>(rng()));
+        } while (!std::isfinite(f));
+        return f;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const float f = random_float();
+        add(f);                                                       // shortest
+        add(f, std::chars_format::scientific, static_cast<int>(rng() % 12));
+        add(f, std::chars_format::general, static_cast<int>(1 + rng() % 30));
+        Record r;
+        r.free_real(f);
+        texts.push_back(trimmed(r.view()));
+        // Midpoint to the next float up, exact in double, and the doubles either side of it.
+        const double mid =
+            (static_cast<double>(f) + static_cast<double>(std::nextafter(f, kInf))) / 2.0;
+        add(mid, std::chars_format::scientific, 120);
+        add(std::nextafter(mid, 0.0), std::chars_format::scientific, 120);
+        add(std::nextafter(mid, 1e300), std::chars_format::scientific, 120);
+    }
+    // Midpoints in the decades the work files use, cut to 15 and 14 significant digits: the
+    // double operation lands on a midpoint now and then without the text being one.
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint32_t exponent = 100u + static_cast<std::uint32_t>(rng() % 60u);
+        const float f = from_bits(exponent << 23 | (static_cast<std::uint32_t>(rng()) & 0x7FFFFFu));
+        const double mid =
+            (static_cast<double>(f) + static_cast<double>(std::nextafter(f, kInf))) / 2.0;
+        add(mid, std::chars_format::scientific, 14);
+        add(mid, std::chars_format::scientific, 13);
+    }
+    // Short decimals: up to 15 digits, the point anywhere, exponents of either sign.
+    for (int i = 0; i < 300000; ++i) {
+        std::string digits = std::to_string(rng() % 1000000000ull * 1000000ull + rng() % 1000000ull);
+        digits.resize(1 + rng() % 15, '7');
+        const std::size_t point = rng() % (digits.size() + 1);
+        std::string text;
+        if (rng() % 2 != 0) text += '-';
+        text.append(digits, 0, point).append(".").append(digits, point);
+        if (rng() % 2 != 0) {
+            text += 'e';
+            text += std::to_string(static_cast<int>(rng() % 61) - 30);
+        }
+        texts.push_back(text);
+    }
+    // Halfway and beyond at the ends of the range, subnormals included.
+    for (float f : {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                    from_bits(0x00000001), from_bits(0x007FFFFF), 0.1f, 1.0e9f, 999999936.0f}) {
+        add(f, std::chars_format::scientific, 120);
+        add(static_cast<double>(f) / 2.0, std::chars_format::scientific, 120);
+        add(static_cast<double>(f) * 1.5, std::chars_format::scientific, 120);
+    }
+    return texts;
+}
+
+TEST(ParseNumber, AgreesWithTheStandardConversion) {
+    const std::vector<std::string> texts = conversion_sample();
+    ASSERT_GE(texts.size(), 1000000u);
+    int mismatches = 0;
+    int on_midpoint = 0;  // the nearest double lies on a midpoint between two floats
+    for (const std::string& text : texts) {
+        double nearest_double = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), nearest_double);
+        if (std::isnormal(static_cast<float>(nearest_double)) &&
+            (std::bit_cast<std::uint64_t>(nearest_double) & 0x1FFFFFFFu) == 0x10000000u)
+            ++on_midpoint;
+        float expected = 0.0f;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), expected);
+        const std::optional<float> got = parse_number(text);
+        bool ok = got.has_value();
+        if (ok && r.ec == std::errc()) {
+            ok = r.ptr == text.data() + text.size() && bits(*got) == bits(expected);
+        } else if (ok) {
+            // Beyond the range: an infinity or a zero, of the number's sign.
+            ok = r.ec == std::errc::result_out_of_range && (std::isinf(*got) || *got == 0.0f) &&
+                 std::signbit(*got) == (text[0] == '-');
+        }
+        if (!ok && ++mismatches <= 10)
+            ADD_FAILURE() << '"' << text << "\" gives " << (got ? hex(*got) : "nothing")
+                          << ", the standard conversion " << hex(expected);
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(on_midpoint, 1000);  // the sample holds the hard cases it is meant to
 }
 
 // --- free-format reads that succeed ----------------------------------------------------------
@@ -435,19 +525,23 @@ TEST_F(FreeReadFile, NumbersOfAnyLengthAreRead) {
     EXPECT_EQ(values[1], 1.0e10f);
 }
 
-TEST_F(FreeReadFile, HugeRepeatCountsCostNothing) {
+// A repeat count far beyond the values wanted fills those values and nothing behind them, and
+// each read ends with its own record.
+TEST_F(FreeReadFile, HugeRepeatCountsFillOnlyTheValuesWanted) {
     std::string input;
-    for (int i = 0; i < 20; ++i) input += "1000000000*5\r\n";
+    for (int i = 0; i < 20; ++i) input.append("1000000000*").append(std::to_string(i)).append("\r\n");
     Stream& s = stream_on("in.txt", input);
-    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 20; ++i) {
-        float values[4];
-        bool assigned[4] = {};
-        read_free(s, 4, values, assigned);
-        ASSERT_EQ(values[3], 5.0f);
+        float values[6] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
+        bool assigned[6] = {};
+        FreeReadOutcome o = read_free(s, 4, values + 1, assigned + 1);
+        ASSERT_EQ(o.values_dealt_with, 4);
+        for (int k = 1; k <= 4; ++k) ASSERT_EQ(values[k], static_cast<float>(i)) << "read " << i;
+        ASSERT_EQ(values[0], kUnset);
+        ASSERT_EQ(values[5], kUnset);
+        ASSERT_FALSE(assigned[0] || assigned[5]);
     }
-    // Copying the value r times instead of n times would take many seconds here.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(next_record(s), "EOF");
 }
 
 // --- the line discarded at a pause -----------------------------------------------------------
@@ -643,12 +737,6 @@ std::vector<float> round_trip_values() {
         v.push_back(1.0e9f * (1.0f - static_cast<float>(i) / 8192.0f));
     }
     return v;
-}
-
-std::string trimmed(std::string_view s) {
-    std::size_t first = s.find_first_not_of(' ');
-    std::size_t last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
 }
 
 TEST(RoundTrip, EveryFloatWrittenReadsBackAsStored) {

@@ -9,15 +9,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <random>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "records/stream.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace veldrim::records::test_support {
 
@@ -31,49 +30,29 @@ class ScratchDir : public ::testing::Test {
         // child works in its parent's directory, and leaves it to the parent.
         const char* parent = std::getenv(kDirVariable);
         if (!GTEST_FLAG_GET(internal_run_death_test).empty() && parent != nullptr) {
-            dir_ = parent;
-            std::filesystem::current_path(dir_);
+            std::filesystem::current_path(parent);
             return;
         }
-        std::random_device seed;
-        std::mt19937 random(seed());
-        for (int tries = 0; dir_.empty() && tries < 100; ++tries) {
-            auto candidate = std::filesystem::temp_directory_path() /
-                             ("veldrim-" + std::to_string(random() % 1000000000u));
-            if (std::filesystem::create_directory(candidate)) dir_ = candidate;
-        }
-        ASSERT_FALSE(dir_.empty())
-            << "no fresh directory in " << std::filesystem::temp_directory_path();
-        owner_ = true;
-        set_dir_variable(dir_.string());
+        folder_.emplace();
+        set_dir_variable(folder_->path().string());
         // Open to everyone: the permission tests may run under another user id.
-        std::filesystem::permissions(dir_, std::filesystem::perms::all);
-        std::filesystem::current_path(dir_);
+        std::filesystem::permissions(folder_->path(), std::filesystem::perms::all);
+        std::filesystem::current_path(folder_->path());
     }
 
     void TearDown() override {
         streams_.clear();
         std::filesystem::current_path(old_cwd_);
-        if (!owner_) return;
+        if (!folder_) return;
         set_dir_variable("");
-        std::error_code ignored;
-        // Files a test made read-only must go too (Windows refuses to delete them).
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ignored))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(dir_, ignored);
+        folder_.reset();
     }
 
     static void write_file(const std::string& name, std::string_view bytes) {
-        std::ofstream f(name, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(f.good()) << name;
+        veldrim::test::write_bytes(name, bytes);
     }
 
-    static std::string read_file(const std::string& name) {
-        std::ifstream f(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
+    static std::string read_file(const std::string& name) { return veldrim::test::read_bytes(name); }
 
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
@@ -105,8 +84,7 @@ class ScratchDir : public ::testing::Test {
     }
 
     std::filesystem::path old_cwd_;
-    std::filesystem::path dir_;
-    bool owner_ = false;
+    std::optional<veldrim::test::TempFolder> folder_;  // none in a death test's child on Windows
     std::vector<std::unique_ptr<Stream>> streams_;
 };
 

@@ -18,6 +18,7 @@
 #include "tests/e2e/console_text.hpp"
 #include "tests/e2e/example_data.hpp"
 #include "tests/e2e/program_run.hpp"
+#include "tests/e2e/report_text.hpp"
 
 namespace veldrim::test {
 namespace {
@@ -26,8 +27,6 @@ namespace {
 bool windows() {
     return std::getenv("VELDRIM_RUNNER") != nullptr;
 }
-
-const std::string Q = "\"";
 
 // A literal's bytes, NUL bytes included.
 template <std::size_t n>
@@ -62,23 +61,9 @@ Folder without(Folder f, const std::vector<std::string>& names) {
     return f;
 }
 
+const std::vector<std::string> kWorkFiles = {"FILETP.CTL", "ANOV.TXT", "ANOVLN.TXT"};
+
 // --- Data files -------------------------------------------------------------------------------
-
-const char* const kThree[12] = {"1.20", "1.26", "1.35", "1.31", "2.10", "2.02",
-                                "1.94", "2.00", "0.95", "0.99", "1.05", "1.01"};
-
-// The three-site example in every variable column; `cell` may replace value n of a variable.
-std::string three_sites(const std::string& header, int variables,
-                        const std::function<std::string(int, int)>& cell = nullptr) {
-    std::vector<std::vector<std::string>> rows;
-    for (int n = 0; n < 12; ++n) {
-        std::vector<std::string> row;
-        for (int v = 0; v < variables; ++v) row.push_back(cell ? cell(v, n) : kThree[n]);
-        row.push_back(std::to_string(n / 4 + 1));
-        rows.push_back(row);
-    }
-    return data_file(header, rows);
-}
 
 std::string sites_of_one_variable(int sites) {
     std::string text = "Cu,Site,\n";
@@ -107,10 +92,9 @@ std::string before_intake() {
     return console::questions() + console::banner();
 }
 
-std::string guard_stop(const std::string& line2) {
-    return console::stop_after_banner(
-        {console::kFormWrong, line2, console::kPleaseCorrect, console::kWillStop});
-}
+using console::guard_stop;
+using console::record_count_stop;
+using console::site_line;
 
 const std::string kCommas = "Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΑΠΟ 2 ΕΩΣ 500 ΚΟΜΜΑΤΑ";
 const std::string kSites = "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΘΕΣΕΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΠΟ 2 ΕΩΣ 2000";
@@ -119,36 +103,11 @@ std::string unusable_name(const std::string& variable4) {
     return "Η ΜΕΤΑΒΛΗΤΗ" + variable4 + "   ΔΙΝΕΙ ΟΝΟΜΑ ΑΡΧΕΙΟΥ ΠΟΥ ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ";
 }
 
-std::string site_line(const std::string& head, const std::string& site4) {
-    return head + site4 + "   ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ";
-}
-
 const std::string kSite2Differs = guard_stop(site_line("ΥΠΑΡΧΕΙ ΛΑΘΟΣ ΣΤΟ ΔΕΙΓΜΑ:  ", "   2"));
 
-std::string record_count_stop() {
-    return console::stop_after_banner(
-        {console::kFormWrong,
-         "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΓΡΑΜΜΩΝ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΕΙΝΑΙ ΠΟΛΛΑΠΛΑΣΙΟ ΤΟΥ 4",
-         "ΠΑΡΑΚΑΛΩ ΝΑ ΚΑΝΕΤΕ ΕΛΕΓΧΟ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΝΑ ΞΑΝΑΔΟΚΙΜΑΣΕΤΕ",
-         console::kWillStop});
-}
-
-std::string clash_stop() {
-    return console::stop_after_banner(
-        {"ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ",
-         "ΠΑΡΑΚΑΛΩ ΔΩΣΤΕ ΑΛΛΟ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ",
-         console::kWillStop});
-}
+using console::clash_stop;
 
 // --- Report records ---------------------------------------------------------------------------
-
-std::string w(const std::string& utf8) {
-    return cp1253(utf8);
-}
-
-std::string pad(const std::string& text, std::size_t width) {
-    return std::string(width - text.size(), ' ') + text;
-}
 
 std::string label_of(int record) {
     const std::string level = "95.00" + w("% του επιπέδου εμπιστοσύνης");
@@ -197,7 +156,7 @@ Records values(const std::vector<std::pair<int, std::vector<std::string>>>& cell
     Records out;
     for (const auto& [record, fields] : cells) {
         std::string text = label_of(record);
-        for (const auto& f : fields) text += Q + pad(f, 15);
+        for (const auto& f : fields) text += Q + field(f, 15);
         out.emplace_back(record, text);
     }
     return out;
@@ -205,16 +164,13 @@ Records values(const std::vector<std::pair<int, std::vector<std::string>>>& cell
 
 const std::string N = "NaN";
 
-// The classical section of the three-site example (coverage factor 2, level 95).
+// The classical figures of the three-site example (coverage factor 2, level 95): records 7 to 14.
 Records three_site_classical() {
-    return values({{7, {"2.198466", "0.021700", "0.009200"}},
-                   {8, {"0.522494", "0.053385", "0.039158", "0.066207"}},
-                   {9, {"0.2729999", "0.0028500", "0.0015333", "0.0043833"}},
-                   {10, {"98.419754", "1.027457", "0.552784", "1.580241"}},
-                   {11, {"7.457788", "5.470236", "9.248896"}},
-                   {12, {"1.082835", "1.056078", "1.101299"}},
-                   {13, {"1.431667"}},
-                   {14, {"0.526672"}}});
+    const std::vector<std::string> all = test::three_site_classical(std::string(18, ' '));
+    Records out;
+    for (int record = 7; record <= 14; ++record)
+        out.emplace_back(record, all[static_cast<std::size_t>(record - 1)]);
+    return out;
 }
 
 // One value of site 1 not finite: every sum of squares is NaN, so the clamped components are 0
@@ -246,8 +202,8 @@ Records robust_of_one_special() {
 }
 
 std::string percentage_table(const std::string& name, const std::string& share) {
-    return Q + name + "_RANOVA%\",\"Variance\"\r\n" + pad(share, 9) + w(",\"Γεωχημική\"") + "\r\n" +
-           pad(share, 9) + w(",\"Δειγματοληπτική\"") + "\r\n" + pad(share, 9) +
+    return Q + name + "_RANOVA%\",\"Variance\"\r\n" + field(share, 9) + w(",\"Γεωχημική\"") + "\r\n" +
+           field(share, 9) + w(",\"Δειγματοληπτική\"") + "\r\n" + field(share, 9) +
            w(",\"Αναλυτική\"") + "\r\n";
 }
 
@@ -302,9 +258,9 @@ struct Row {
     Folder after;           // every file afterwards
     std::vector<Block> blocks = {};
     Lock lock = Lock::none;
-    std::function<void(const TempFolder&)> more = nullptr;
+    std::function<void(const ProgramFolder&)> more = nullptr;
     // Makes what the table's bytes cannot: FIFOs, folders.
-    std::function<void(const TempFolder&)> prepare = nullptr;
+    std::function<void(const ProgramFolder&)> prepare = nullptr;
     friend void PrintTo(const Row& r, std::ostream* os) { *os << r.title; }
 };
 
@@ -337,7 +293,7 @@ class BadInput : public ::testing::TestWithParam<Row> {};
 
 TEST_P(BadInput, EndsAsExpectedAndLosesNothing) {
     const Row& c = GetParam();
-    TempFolder dir;
+    ProgramFolder dir;
     for (const auto& [name, bytes] : c.before) dir.write(name, bytes.value_or(""));
     if (c.prepare) c.prepare(dir);
     Immutable lock(c.lock == Lock::folder ? dir.path() : dir / kData);
@@ -428,19 +384,22 @@ Folder after_run(const std::string& data_name, const std::string& data,
 
 // --- The dialogue: nothing of the folder is touched -------------------------------------------
 
-const std::string kCu = three_sites("Cu,Site,", 1);
+const std::string kCu = three_site_rows("Cu,Site,", 1);
 const Folder kUntouched = earlier_and(kData, kCu);
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogue, BadInput,
     ::testing::Values(Row{"input ends at the data file question", kUntouched, "", 2, asked(1),
-                          Err::names, "standard input", kUntouched},
+                          Err::names, "standard input: ends", kUntouched},
                       Row{"input ends at the coverage factor question", kUntouched, "data.csv\n", 2,
                           asked(2), Err::names, "standard input", kUntouched},
                       Row{"input ends at the confidence level question", kUntouched,
-                          "data.csv\n2\n", 2, asked(3), Err::names, "standard input", kUntouched},
+                          "data.csv\n2\n", 2, asked(3), Err::names,
+                          "standard input: ends where a value is still needed", kUntouched},
                       Row{"coverage factor with a decimal comma", kUntouched,
-                          "data.csv\n1,96\n95\n\n", 2, asked(2), Err::names, "standard input",
+                          "data.csv\n1,96\n95\n\n", 2, asked(2), Err::names,
+                          "standard input: one number written with a decimal point is expected "
+                          "for the coverage factor",
                           kUntouched},
                       // No file name holds a NUL byte; cut there, the name would open another file.
                       Row{"NUL byte in the typed name", kUntouched, bytes("data.csv\0x\n2\n95\n\n"),
@@ -481,8 +440,9 @@ const std::string kTextInCell =
     "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,abc,1\n1,2,1\n3,4,2\n3,4,2\n3,4,2\n3,4,2\n";
 const std::string kCodeInLetters = "Cu,Site,\n1,S1\n1,S1\n1,S1\n1,S1\n3,S2\n3,S2\n3,S2\n3,S2\n";
 const std::string kCutShort = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,4,2\n3,4,2\n3,4\n";
+// Site 3's codes differ too: the missing value is told, before a later site's codes are compared.
 const std::string kEmptyCell =
-    "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,,2\n3,4,2\n3,4,2\n";
+    "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,,2\n3,4,2\n3,4,2\n5,6,3\n5,6,3\n5,6,3\n5,6,9\n";
 const std::string kSlashInRow =
     "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3/ 4,2\n3,4,2\n3,4,2\n";
 const std::string kSemicolons =
@@ -492,7 +452,7 @@ const std::string kSemicolons =
 std::string slash_behind_each_row() {
     std::string text = "Cu,Site,\n";
     for (int n = 0; n < 12; ++n)
-        text += std::string(kThree[n]) + "," + std::to_string(n / 4 + 1) + "/ 9,9\n";
+        text += std::string(kThreeSiteValues[n]) + "," + std::to_string(n / 4 + 1) + "/ 9,9\n";
     return text;
 }
 
@@ -529,16 +489,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Values that are not ordinary numbers -----------------------------------------------------
 
-const std::string kSpecial = three_sites("Nan,Inf,Minf,Site,", 3, [](int v, int n) -> std::string {
-    if (n > 0) return kThree[n];
+const std::string kSpecial = three_site_rows("Nan,Inf,Minf,Site,", 3, [](int v, int n) -> std::string {
+    if (n > 0) return kThreeSiteValues[n];
     return v == 0 ? "NaN" : v == 1 ? "Infinity" : "-Infinity";
 });
 
 // Zero: every value 0. Neg: the three-site example negated, which only turns the signs of what
 // divides by the mean; the logarithms are all NaN.
-const std::string kZeroNeg = three_sites("Zero,Neg,Site,", 2, [](int v, int n) -> std::string {
+const std::string kZeroNeg = three_site_rows("Zero,Neg,Site,", 2, [](int v, int n) -> std::string {
     std::string value = v == 0 ? "0" : "-";
-    if (v != 0) value += kThree[n];
+    if (v != 0) value += kThreeSiteValues[n];
     return value;
 });
 
@@ -640,13 +600,16 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, BadInput,
     ::testing::Values(Row{"more than 2000 sites", earlier_and(kData, kManySites), answers(kData), 1,
                           guard_stop(kSites), Err::none, "", earlier_and(kData, kManySites)},
-                      Row{"one site", earlier_and(kData, kOneSite), answers(kData), 1,
-                          guard_stop(kSites), Err::none, "", earlier_and(kData, kOneSite)},
+                      // The guard stops before any work file is made.
+                      Row{"one site", without(earlier_and(kData, kOneSite), kWorkFiles),
+                          answers(kData), 1, guard_stop(kSites), Err::none, "",
+                          without(earlier_and(kData, kOneSite), kWorkFiles)},
                       Row{"more than 499 variables", earlier_and(kData, kManyVariables),
                           answers(kData), 1, guard_stop(kCommas), Err::none, "",
                           earlier_and(kData, kManyVariables)},
-                      Row{"header without commas", earlier_and(kData, kNoComma), answers(kData), 1,
-                          guard_stop(kCommas), Err::none, "", earlier_and(kData, kNoComma)},
+                      Row{"header without commas", without(earlier_and(kData, kNoComma), kWorkFiles),
+                          answers(kData), 1, guard_stop(kCommas), Err::none, "",
+                          without(earlier_and(kData, kNoComma), kWorkFiles)},
                       Row{"CR only lines", earlier_and(kData, kCrOnly), answers(kData), 1,
                           record_count_stop(), Err::none, "", earlier_and(kData, kCrOnly)}),
     title_of);
@@ -654,16 +617,16 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Names ------------------------------------------------------------------------------------
 
 const std::string kLongName = "Copper concentration in stream sediment (mg/kg)";
-const std::string kLong = three_sites(kLongName + ",Site,", 1);
+const std::string kLong = three_site_rows(kLongName + ",Site,", 1);
 const std::string kBom = "\xEF\xBB\xBF" + kCu;
 const std::string kBomName =
     "\xEF\xBB\xBF"
     "Cu";
-const std::string kAu = three_sites("Au,Site,", 1);
-const std::string kAuMixed = three_sites("aU,Site,", 1);
-const std::string kResults = eight_rows("Cu,Results,Site,", "1 2");
+const std::string kAu = three_site_rows("Au,Site,", 1);
+const std::string kAuMixed = three_site_rows("aU,Site,", 1);
+const std::string kResults = eight_rows("Cu,Res ults,Site,", "1 2");
 const std::string kNul = eight_rows(bytes("Cu,P\0b,Site,"), "1 2");
-const std::string kTab = three_sites("Cu,\tPb,Site,", 2);
+const std::string kTab = three_site_rows("Cu,\tPb,Site,", 2);
 const std::string kPbCu = eight_rows("Pb,Cu,Site,", "1 2");
 
 Row tab_row() {
@@ -710,7 +673,7 @@ INSTANTIATE_TEST_SUITE_P(
             {block("Copper concentrati", "CopperconcentrationiX.TXT", "CopperconcentrationiP.DAT",
                    "Copperconcentrati", three_site_classical())},
             Lock::none,
-            [](const TempFolder& dir) {
+            [](const ProgramFolder& dir) {
                 for (const char* work : {"ANOV.TXT", "ANOVLN.TXT"}) {
                     std::vector<std::string> r = records(dir.read(work));
                     ASSERT_EQ(r.size(), 4u) << work;
@@ -767,7 +730,7 @@ Row named_like(const char* title, const std::string& name, const std::string& da
 Row greek_capitals_row() {
     const std::string stem = "\xD6\xE5";       // capital phi, small epsilon
     const std::string name = "\xD6\xC5X.TXT";  // capital phi, capital epsilon
-    const std::string data = three_sites(stem + ",Site,", 1);
+    const std::string data = three_site_rows(stem + ",Site,", 1);
     const char* title = "named like a report file in other Greek capitals";
     if (windows()) {
         return Row{title,
@@ -806,7 +769,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Files that cannot be read or written -----------------------------------------------------
 
-const std::string kCuPb = three_sites("Cu,Pb,Site,", 2);
+const std::string kCuPb = three_site_rows("Cu,Pb,Site,", 2);
 
 // Cu's files exist, Pb's must be made: the locked folder refuses them.
 const Folder kCuFilesExist =
@@ -819,7 +782,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"empty file", earlier_and(kData, ""), answers(kData), 2, before_intake(), Err::names,
             kData, earlier_and(kData, "")},
         Row{"missing file", kEarlier, answers("nosuch.csv"), 2, before_intake(), Err::names,
-            "nosuch.csv", earlier_and("nosuch.csv", "")},
+            "file \"nosuch.csv\"", earlier_and("nosuch.csv", "")},
         Row{"read-only data file",
             kUntouched,
             answers(kData),
@@ -858,6 +821,23 @@ INSTANTIATE_TEST_SUITE_P(
             Lock::folder}),
     title_of);
 
+// --- Work files that do not exist yet ---------------------------------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    NewWorkFiles, BadInput,
+    ::testing::Values(
+        // At the count pause the value work files are open: a missing one is made empty, an
+        // existing one keeps its bytes; FILETP.CTL is not made before the pause.
+        Row{"input ends at the count pause with work files still to be made",
+            {{kData, kCu}, {"ANOV.TXT", "old contents\r\n"}},
+            "data.csv\n2\n95\n",
+            2,
+            console::through_counts("   3", "   1"),
+            Err::names,
+            "standard input",
+            {{kData, kCu}, {"ANOV.TXT", "old contents\r\n"}, {"ANOVLN.TXT", ""}}}),
+    title_of);
+
 // --- Edges: an over-long header, a repeat count as an answer ----------------------------------
 
 std::string with_crlf(const std::string& text) {
@@ -872,8 +852,8 @@ std::string header_of_length(std::size_t length) {
 }
 
 // Cut at 10501 characters, each of these headers would still look whole: two commas, or 256.
-const std::string kHeader10501 = with_crlf(three_sites(header_of_length(10501), 1));
-const std::string kHeader10502 = three_sites(header_of_length(10502), 1);
+const std::string kHeader10501 = with_crlf(three_site_rows(header_of_length(10501), 1));
+const std::string kHeader10502 = three_site_rows(header_of_length(10502), 1);
 
 std::string forty_character_names(int count) {
     std::string header;
@@ -883,7 +863,7 @@ std::string forty_character_names(int count) {
     }
     return header + "Site,";
 }
-const std::string kHeader300Names = three_sites(forty_character_names(300), 300);
+const std::string kHeader300Names = three_site_rows(forty_character_names(300), 300);
 
 const std::string kLongHeader = "Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΤΟ ΠΟΛΥ 10501 ΧΑΡΑΚΤΗΡΕΣ";
 const std::string kOneNumber = "one number written with a decimal point is expected for the ";
@@ -926,14 +906,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 Row not_regular(const char* title, const Folder& before, const std::string& input,
                 const std::string& out, const std::string& name, const Folder& after,
-                std::function<void(const TempFolder&)> prepare) {
+                std::function<void(const ProgramFolder&)> prepare) {
     Row r{title, before, input, 2, out, Err::names, name + Q + ": is not a regular file", after};
     r.prepare = std::move(prepare);
     return r;
 }
 
-std::function<void(const TempFolder&)> fifo(const std::string& name) {
-    return [name](const TempFolder& dir) { ASSERT_EQ(::mkfifo((dir / name).c_str(), 0666), 0); };
+std::function<void(const ProgramFolder&)> fifo(const std::string& name) {
+    return [name](const ProgramFolder& dir) { ASSERT_EQ(::mkfifo((dir / name).c_str(), 0666), 0); };
 }
 
 // The intake pass is done: the work files hold this run's records.
@@ -948,7 +928,7 @@ Row folder_as_table() {
     Row r = not_regular("folder as a percentage table", kUntouched, answers(kData),
                         console::through_counts("   3", "   1"), "CuP.DAT",
                         with(after_intake(kUntouched), {{"CuX.TXT", ""}}),
-                        [](const TempFolder& dir) {
+                        [](const ProgramFolder& dir) {
                             ASSERT_TRUE(std::filesystem::create_directory(dir / "CuP.DAT"));
                         });
     if (windows()) r.err_names = "CuP.DAT\": cannot be opened";
@@ -979,7 +959,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- One run at a time in a folder -----------------------------------------------------------
 
-std::map<std::string, std::string> contents(const TempFolder& dir) {
+std::map<std::string, std::string> contents(const ProgramFolder& dir) {
     std::map<std::string, std::string> all;
     for (const std::string& name : dir.files()) all[name] = dir.read(name);
     return all;
@@ -1012,7 +992,7 @@ class OneRunPerFolder : public ::testing::Test {
 
     // What the same run leaves when it has a folder of its own.
     static std::map<std::string, std::string> run_alone() {
-        TempFolder alone;
+        ProgramFolder alone;
         for (const auto& [name, bytes] : kUntouched) alone.write(name, bytes.value_or(""));
         RunResult r = run_program(alone, answers(kData));
         EXPECT_EQ(r.exit_status, 0) << r.err;
@@ -1020,7 +1000,7 @@ class OneRunPerFolder : public ::testing::Test {
     }
 
     const std::string kCounts = console::through_counts("   3", "   1");
-    TempFolder dir_;
+    ProgramFolder dir_;
     std::optional<RunningProgram> first_;
 };
 
@@ -1060,7 +1040,7 @@ TEST(TypedAtAConsole, AGreekDataFileNameOpensTheFileOfThatName) {
     // folder's names are the program's bytes, here Windows-1253.
     const std::string typed = "ΔΕΔΟΜΕΝΑ δοκιμής.csv";
     const std::string name = cp1253(typed);
-    TempFolder dir;
+    ProgramFolder dir;
     for (const auto& [file, bytes] : kEarlier) dir.write(file, bytes.value_or(""));
     dir.write(name, kCu);
     RunResult r = run_at_terminal(dir, {typed, "2", "95", ""}, "el_GR.UTF-8");
@@ -1070,7 +1050,7 @@ TEST(TypedAtAConsole, AGreekDataFileNameOpensTheFileOfThatName) {
     ASSERT_EQ(got.count(name), 1u) << "no other file was to be made";
     EXPECT_EQ(got[name], kCu);
     got.erase(name);
-    TempFolder alone;
+    ProgramFolder alone;
     for (const auto& [file, bytes] : kUntouched) alone.write(file, bytes.value_or(""));
     RunResult reference = run_program(alone, answers(kData));
     EXPECT_EQ(reference.exit_status, 0) << reference.err;

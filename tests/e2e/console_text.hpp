@@ -47,4 +47,29 @@ inline std::string stop_after_banner(const std::vector<std::string>& message) {
     return questions() + banner() + lines(all);
 }
 
+// A stop of the intake guard or the site-code check: the form is wrong, the reason, the request
+// to correct it, the end.
+inline std::string guard_stop(const std::string& reason) {
+    return stop_after_banner({kFormWrong, reason, kPleaseCorrect, kWillStop});
+}
+
+// The reason of a site-code or missing-value stop: its head and the site in 4 characters.
+inline std::string site_line(const std::string& head, const std::string& site4) {
+    return head + site4 + "   ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ";
+}
+
+// The stop when the records behind the header are not a multiple of four.
+inline std::string record_count_stop() {
+    return stop_after_banner(
+        {kFormWrong, "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΓΡΑΜΜΩΝ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΕΙΝΑΙ ΠΟΛΛΑΠΛΑΣΙΟ ΤΟΥ 4",
+         "ΠΑΡΑΚΑΛΩ ΝΑ ΚΑΝΕΤΕ ΕΛΕΓΧΟ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΝΑ ΞΑΝΑΔΟΚΙΜΑΣΕΤΕ", kWillStop});
+}
+
+// The stop when the data file is one of the files the run writes.
+inline std::string clash_stop() {
+    return stop_after_banner({"ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ",
+                              "ΠΑΡΑΚΑΛΩ ΔΩΣΤΕ ΑΛΛΟ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ",
+                              kWillStop});
+}
+
 }  // namespace veldrim::test::console

@@ -19,7 +19,7 @@ namespace {
 
 
 TEST(Dialogue, TypicalRunShowsQuestionsBannerCountsAndOnePause) {
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", three_site_file());
     RunResult r = run_program(dir, answers("data.csv"));
     EXPECT_EQ(r.exit_status, 0) << r.err;
@@ -42,7 +42,7 @@ class FailureConvention : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureConvention, EndsWithStatus2AndAMessageOnStandardError) {
     const FailureCase& c = GetParam();
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", three_site_file());
     RunResult r = run_program(dir, c.input);
     EXPECT_EQ(r.exit_status, 2);
@@ -59,49 +59,22 @@ INSTANTIATE_TEST_SUITE_P(
     Console, FailureConvention,
     ::testing::Values(
         FailureCase{"empty name", "\n2\n95\n\n", "file \"\": cannot be opened", 4},
-        FailureCase{"no input at all", "", "standard input: ends", 1},
         FailureCase{"text for the coverage factor", "data.csv\nabc\n95\n\n",
                     "standard input: record 2: \"abc\" is not a number", 2},
-        FailureCase{"decimal comma", "data.csv\n1,96\n95\n\n",
-                    "one number written with a decimal point is expected for the coverage factor", 2},
         FailureCase{"two numbers", "data.csv\n2 95\n95\n\n",
                     "one number written with a decimal point is expected for the coverage factor", 2},
         FailureCase{"a lone slash", "data.csv\n/\n95\n\n",
                     "no value was given for the coverage factor", 2},
         FailureCase{"a leading comma", "data.csv\n2\n,95\n\n",
-                    "no value was given for the confidence level", 3},
-        FailureCase{"input ends before the confidence level", "data.csv\n2\n\n\n",
-                    "standard input: ends where a value is still needed", 3}),
+                    "no value was given for the confidence level", 3}),
     [](const auto& p) {
         std::string name;
         for (char ch : std::string(p.param.title)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
 
-TEST(Dialogue, MissingDataFileIsCreatedEmptyAndTheRunFails) {
-    TempFolder dir;
-    RunResult r = run_program(dir, answers("nosuch.csv"));
-    EXPECT_EQ(r.exit_status, 2);
-    EXPECT_TRUE(contains(r.err, "file \"nosuch.csv\""));
-    EXPECT_TRUE(dir.exists("nosuch.csv"));
-    EXPECT_EQ(dir.read("nosuch.csv"), "");
-    EXPECT_EQ(dir.files(), std::vector<std::string>{"nosuch.csv"});
-}
-
-TEST(Dialogue, EndOfInputAtTheCountPauseFailsWithWorkFilesOpenedButUnwritten) {
-    TempFolder dir;
-    dir.write("data.csv", three_site_file());
-    dir.write("ANOV.TXT", "old contents\r\n");
-    RunResult r = run_program(dir, "data.csv\n2\n95\n");
-    EXPECT_EQ(r.exit_status, 2);
-    EXPECT_TRUE(contains(r.err, "standard input"));
-    EXPECT_EQ(dir.read("ANOV.TXT"), "old contents\r\n");
-    EXPECT_EQ(dir.read("ANOVLN.TXT"), "");
-    EXPECT_FALSE(dir.exists("FILETP.CTL"));
-}
-
 TEST(Dialogue, OnlyTheFirst40CharactersOfTheAnswerNameTheFile) {
-    TempFolder dir;
+    ProgramFolder dir;
     const std::string name40 = std::string(36, 'd') + ".csv";
     dir.write(name40, three_site_file());
     RunResult r = run_program(dir, answers(name40 + "ignored beyond forty"));
@@ -110,7 +83,7 @@ TEST(Dialogue, OnlyTheFirst40CharactersOfTheAnswerNameTheFile) {
 }
 
 TEST(Dialogue, BlankLinesBeforeANumberAreWaitedThrough) {
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", three_site_file());
     RunResult r = run_program(dir, "data.csv\n\n   \n2\n\n95 ,\n\n");
     EXPECT_EQ(r.exit_status, 0) << r.err;
@@ -119,7 +92,7 @@ TEST(Dialogue, BlankLinesBeforeANumberAreWaitedThrough) {
 
 // Each question must reach a pipe before the program waits for its answer.
 TEST(Dialogue, EachQuestionArrivesThroughAPipeBeforeTheProgramWaits) {
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", three_site_file());
     int to_child[2];
     int from_child[2];
@@ -161,7 +134,7 @@ TEST(Dialogue, EachQuestionArrivesThroughAPipeBeforeTheProgramWaits) {
 
 // A console whose reader has gone refuses the program's writes: a failure, not a normal end.
 TEST(Dialogue, AConsoleThatRefusesWritesEndsTheRunWithStatus2) {
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", three_site_file());
     dir.write("answers.txt", answers("data.csv"));
     int out_pipe[2];
@@ -187,24 +160,21 @@ TEST(Dialogue, AConsoleThatRefusesWritesEndsTheRunWithStatus2) {
 }
 
 // A data file that is one of the run's own files would be cut short by the first record written
-// to it; the run stops before it opens or creates any other file.
+// to it; the run stops before it opens or creates any other file. The bad-input table has the
+// names typed as they stand; here the same file is reached by other paths.
 class DataFileClash : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DataFileClash, StopsBeforeAnyOtherFileIsOpened) {
     const std::string work_file = GetParam();
-    TempFolder dir;
+    ProgramFolder dir;
     const std::string data = three_site_file();
     dir.write(work_file, data);
     std::filesystem::create_directory(dir / "sub");
     std::filesystem::create_symlink(dir / work_file, dir / "link.csv");
-    for (const std::string& typed : {work_file, "./" + work_file, "sub/../" + work_file, std::string("link.csv")}) {
+    for (const std::string& typed : {"./" + work_file, "sub/../" + work_file, std::string("link.csv")}) {
         RunResult r = run_program(dir, answers(typed));
         EXPECT_EQ(r.exit_status, 1) << typed;
-        EXPECT_EQ(r.out, console::stop_after_banner(
-                             {"ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ",
-                              "ΠΑΡΑΚΑΛΩ ΔΩΣΤΕ ΑΛΛΟ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ",
-                              console::kWillStop}))
-            << typed;
+        EXPECT_EQ(r.out, console::clash_stop()) << typed;
         EXPECT_EQ(dir.read(work_file), data);
         std::vector<std::string> expected_files = {work_file, "link.csv"};
         std::sort(expected_files.begin(), expected_files.end());
@@ -222,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(WorkFiles, DataFileClash,
 // Files are compared, not names: on Linux anov.txt is another file than ANOV.TXT, on Windows,
 // whose file system ignores letter case, it is the same file and must be refused.
 TEST(Dialogue, AFileOfASimilarNameClashesOnlyWhereItIsTheSameFile) {
-    TempFolder dir;
+    ProgramFolder dir;
     const std::string data = three_site_file();
     dir.write("anov.txt", data);
     RunResult r = run_program(dir, answers("anov.txt"));
@@ -240,7 +210,7 @@ TEST(Dialogue, AFileOfASimilarNameClashesOnlyWhereItIsTheSameFile) {
 TEST(Dialogue, ADataFileThatAnotherProgramHoldsOpenIsStillRead) {
     const char* hold_open = std::getenv("VELDRIM_HOLD_OPEN");
     if (!runs_on_windows() || hold_open == nullptr) GTEST_SKIP() << "Windows only: sharing modes";
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", three_site_file());
     int to_holder[2];
     int from_holder[2];
@@ -265,7 +235,7 @@ TEST(Dialogue, ADataFileThatAnotherProgramHoldsOpenIsStillRead) {
 }
 
 TEST(Dialogue, AReadOnlyDataFileIsRead) {
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", three_site_file());
     ::chmod((dir / "data.csv").c_str(), 0444);
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";

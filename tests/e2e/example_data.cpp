@@ -22,14 +22,4 @@ std::string header_with_commas(int commas) {
     return header + "Site,";
 }
 
-std::string three_site_file(const std::string& name) {
-    const char* values[3][4] = {{"1.20", "1.26", "1.35", "1.31"},
-                                {"2.10", "2.02", "1.94", "2.00"},
-                                {"0.95", "0.99", "1.05", "1.01"}};
-    std::vector<std::vector<std::string>> rows;
-    for (int site = 0; site < 3; ++site)
-        for (int k = 0; k < 4; ++k) rows.push_back({values[site][k], std::to_string(site + 1)});
-    return data_file(name + ",Site,", rows);
-}
-
 }  // namespace veldrim::test

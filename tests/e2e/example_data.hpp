@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/three_sites.hpp"
+
 // Small data files for the end-to-end tests.
 
 namespace veldrim::test {
@@ -14,8 +16,5 @@ std::string data_file(const std::string& header, const std::vector<std::vector<s
 
 // A header of V1, V2, ... and Site with `commas` commas in all.
 std::string header_with_commas(int commas);
-
-// The three-site example: one variable, four values per site.
-std::string three_site_file(const std::string& name = "Cu");
 
 }  // namespace veldrim::test

@@ -113,7 +113,7 @@ TEST_P(Golden, RunLeavesTheStoredFolder) {
     const std::string data_name = fs::path(data_path).filename().string();
     const fs::path expected = case_dir / "expected";
 
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write(data_name, data);
     RunResult r = run_program(dir, slurp(kSource / answers_path), 600);
 
@@ -121,7 +121,7 @@ TEST_P(Golden, RunLeavesTheStoredFolder) {
     EXPECT_TRUE(same_bytes("standard output", slurp(expected / "stdout"), r.out));
     EXPECT_TRUE(same_bytes("standard error", slurp(expected / "stderr"), r.err));
 
-    // The folder's names are the program's bytes on every platform (TempFolder undoes the
+    // The folder's names are the program's bytes on every platform (ProgramFolder undoes the
     // code page of a Greek Windows); the stored names escape them.
     std::vector<std::pair<std::string, std::string>> stored;  // name bytes, stored name
     for (const auto& entry : fs::directory_iterator(expected / "files")) {

@@ -27,21 +27,9 @@ std::vector<std::vector<std::string>> rows_of(int sites, const std::vector<std::
     return rows;
 }
 
-std::string record_count_stop() {
-    return console::stop_after_banner({console::kFormWrong,
-                                       "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΓΡΑΜΜΩΝ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΕΙΝΑΙ ΠΟΛΛΑΠΛΑΣΙΟ ΤΟΥ 4",
-                                       "ΠΑΡΑΚΑΛΩ ΝΑ ΚΑΝΕΤΕ ΕΛΕΓΧΟ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΝΑ ΞΑΝΑΔΟΚΙΜΑΣΕΤΕ",
-                                       console::kWillStop});
-}
-
-std::string guard_stop(const std::string& line2) {
-    return console::stop_after_banner(
-        {console::kFormWrong, line2, console::kPleaseCorrect, console::kWillStop});
-}
-
-std::string site_line(const std::string& head, const std::string& site4) {
-    return head + site4 + "   ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ";
-}
+using console::guard_stop;
+using console::record_count_stop;
+using console::site_line;
 
 // --- Header line and record count ---------------------------------------------------------
 
@@ -57,7 +45,7 @@ class RecordCount : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(RecordCount, CountsTheRecordsBehindTheHeader) {
     const CountCase& c = GetParam();
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", c.file);
     RunResult r = run_program(dir, answers("data.csv"));
     EXPECT_EQ(r.exit_status, c.status) << r.err;
@@ -77,7 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"crlf", data_file("Cu,Site,", rows_of(2), "\r\n"), console::through_counts("   2", "   1"), 0},
         CountCase{"no_final_line_end", kTwoSites.substr(0, kTwoSites.size() - 1), console::through_counts("   2", "   3"), 0},
         CountCase{"trailing_empty_line", kTwoSites + "\n", record_count_stop(), 1},
-        CountCase{"cr_only_lines", "Cu,Site,\r1,1\r1,1\r1,1\r1,1\r2,2\r2,2\r2,2\r2,2\r", record_count_stop(), 1},
         CountCase{"blank_line_between_rows", "Cu,Site,\n1,1\n1,1\n  \n1,1\n1,1\n2,2\n2,2\n2,2\n2,2\n", record_count_stop(), 1},
         CountCase{"header_only", "Cu,Site,\n",
                   guard_stop("ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΘΕΣΕΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΠΟ 2 ΕΩΣ 2000"), 1},
@@ -91,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An empty line between rows is counted but not read: with four of them the count passes and
 // the reading runs out of rows.
 TEST(RecordCount, EmptyLinesAreCountedButSkippedByTheReading) {
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", "Cu,Site,\n1,1\n\n1,1\n\n1,1\n\n1,1\n\n2,2\n2,2\n2,2\n2,2\n");
     RunResult r = run_program(dir, answers("data.csv"));
     EXPECT_EQ(r.exit_status, 2);
@@ -111,7 +98,7 @@ class SiteCodes : public ::testing::TestWithParam<SiteCase> {};
 
 TEST_P(SiteCodes, AgreeWithinEachSiteAsSinglePrecisionNumbers) {
     const SiteCase& c = GetParam();
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("ANOV.TXT", "kept\r\n");
     int sites = static_cast<int>(c.codes.size() / 4);
     dir.write("data.csv", data_file("Cu,Site,", rows_of(sites, c.codes)));
@@ -143,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.title); });
 
 TEST(SiteCodes, AnIncompleteLastRowFailsEvenAfterAMismatch) {
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", "Cu,Site,\n1,1\n1,9\n1,1\n1,1\n2,2\n2,2\n2,2\n2\n");
     RunResult r = run_program(dir, answers("data.csv"));
     EXPECT_EQ(r.exit_status, 2);
@@ -159,7 +146,7 @@ struct MissingCase {
 class MissingValue : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingValue, StopsTheRunInsteadOfEnteringAZero) {
-    TempFolder dir;
+    ProgramFolder dir;
     std::string file = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,4,2\n" + GetParam().site2_row +
                        "\n3,4,2\n5,6,3\n5,6,3\n5,6,3\n5,6,9\n";
     dir.write("data.csv", file);
@@ -171,35 +158,29 @@ TEST_P(MissingValue, StopsTheRunInsteadOfEnteringAZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MissingValue,
-                         ::testing::Values(MissingCase{"empty_cell", "3,,2"},
-                                           MissingCase{"leading_comma", ",4,2"},
+                         ::testing::Values(MissingCase{"leading_comma", ",4,2"},
                                            MissingCase{"slash", "3,4/"},
                                            MissingCase{"null_repeat", "2*,2"}),
                          [](const auto& p) { return std::string(p.param.title); });
 
 // --- The intake guard --------------------------------------------------------------------------
 
-TEST(IntakeGuard, RefusesHeadersWithTooFewOrTooManyCommas) {
-    const std::string line = "Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΑΠΟ 2 ΕΩΣ 500 ΚΟΜΜΑΤΑ";
-    const std::vector<std::pair<std::string, std::string>> headers = {
-        {"no comma", "Cu Site"}, {"one comma", "Site,"}, {"semicolons", "Cu;Pb;Site;"},
-        {"501 commas", header_with_commas(501)}};
-    for (const auto& [title, header] : headers) {
-        TempFolder dir;
-        dir.write("resultsX.txt", "previous run\r\n");
-        std::string file = header + "\n";
-        for (int n = 0; n < 8; ++n) file += "1 2\n";
-        dir.write("data.csv", file);
-        RunResult r = run_program(dir, answers("data.csv"));
-        EXPECT_EQ(r.exit_status, 1) << title;
-        EXPECT_EQ(r.out, guard_stop(line)) << title;
-        EXPECT_EQ(dir.files(), (std::vector<std::string>{"data.csv", "resultsX.txt"})) << title;
-        EXPECT_EQ(dir.read("resultsX.txt"), "previous run\r\n");
-    }
+// A header of one comma has no variable. (Other counts of commas are rows of the bad-input table.)
+TEST(IntakeGuard, RefusesAHeaderOfOneComma) {
+    ProgramFolder dir;
+    dir.write("resultsX.txt", "previous run\r\n");
+    std::string file = "Site,\n";
+    for (int n = 0; n < 8; ++n) file += "1 2\n";
+    dir.write("data.csv", file);
+    RunResult r = run_program(dir, answers("data.csv"));
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.out, guard_stop("Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΑΠΟ 2 ΕΩΣ 500 ΚΟΜΜΑΤΑ"));
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"data.csv", "resultsX.txt"}));
+    EXPECT_EQ(dir.read("resultsX.txt"), "previous run\r\n");
 }
 
 TEST(IntakeGuard, AcceptsFiveHundredCommas) {
-    TempFolder dir;
+    ProgramFolder dir;
     std::string file = header_with_commas(500) + "\n";
     std::string row;
     for (int k = 1; k < 500; ++k) row += "1.5,";
@@ -208,18 +189,6 @@ TEST(IntakeGuard, AcceptsFiveHundredCommas) {
     RunResult r = run_program(dir, answers("data.csv"));
     EXPECT_EQ(r.exit_status, 0) << r.err;
     EXPECT_EQ(r.out, console::through_counts("   2", " 499"));
-}
-
-TEST(IntakeGuard, RefusesFewerThanTwoAndMoreThan2000Sites) {
-    const std::string line = "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΘΕΣΕΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΠΟ 2 ΕΩΣ 2000";
-    for (int sites : {1, 2001}) {
-        TempFolder dir;
-        dir.write("data.csv", data_file("Cu,Site,", rows_of(sites)));
-        RunResult r = run_program(dir, answers("data.csv"));
-        EXPECT_EQ(r.exit_status, 1) << sites;
-        EXPECT_EQ(r.out, guard_stop(line)) << sites;
-        EXPECT_EQ(dir.files(), std::vector<std::string>{"data.csv"});
-    }
 }
 
 struct NameGuardCase {
@@ -234,7 +203,7 @@ class UnusableFileName : public ::testing::TestWithParam<NameGuardCase> {};
 
 TEST_P(UnusableFileName, RefusesTheVariableByItsNumber) {
     const NameGuardCase& c = GetParam();
-    TempFolder dir;
+    ProgramFolder dir;
     std::string file = c.header + "\n";
     for (int n = 0; n < 8; ++n) file += "1 2 3 " + std::to_string(n / 4) + "\n";
     dir.write(c.data_name, file);
@@ -248,17 +217,14 @@ TEST_P(UnusableFileName, RefusesTheVariableByItsNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Names, UnusableFileName,
     ::testing::Values(
-        NameGuardCase{"report_file_is_the_data_file", "Pb,Cu,Zn,Site,", "CuX.TXT", "   2"},
         NameGuardCase{"table_is_the_data_file", "Pb,Zn,C-u,Site,", "CuP.DAT", "   3"},
-        NameGuardCase{"stem_results", "Pb,Res ults,Zn,Site,", "data.csv", "   2"},
-        NameGuardCase{"stem_results_any_case", "RESULTS,Cu,Zn,Site,", "data.csv", "   1"},
-        NameGuardCase{"nul_byte", std::string("Pb,Zn,C\0u,Site,", 15), "data.csv", "   3"}),
+        NameGuardCase{"stem_results_any_case", "RESULTS,Cu,Zn,Site,", "data.csv", "   1"}),
     [](const auto& p) { return std::string(p.param.title); });
 
 // --- File names and the work files ---------------------------------------------------------
 
 TEST(OutputFileNames, StemsDropBlanksAndPunctuationAndKeepOtherBytes) {
-    TempFolder dir;
+    ProgramFolder dir;
     const std::string greek = "\xD6\xE5 Fe";  // Windows-1253 bytes stay as they are
     const std::string header = "Cu (mg/kg),Pb-208,," + greek + ",Fe',Au,Concentration of Zinc ppm,Site,";
     std::string file = header + "\n";
@@ -283,7 +249,7 @@ TEST(OutputFileNames, StemsDropBlanksAndPunctuationAndKeepOtherBytes) {
 }
 
 TEST(ValueWorkFiles, HoldTheNameAndNineSignificantDigitsPerValue) {
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("ANOV.TXT", std::string(5000, 'x'));  // longer than what the run writes
     dir.write("data.csv", three_site_file());
     RunResult r = run_program(dir, answers("data.csv"));
@@ -301,7 +267,7 @@ TEST(ValueWorkFiles, HoldTheNameAndNineSignificantDigitsPerValue) {
 }
 
 TEST(ValueWorkFiles, SpecialValuesTravelAsWordsAndReadBack) {
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", "Cu,Site,\n0,1\n-0,1\n-1,1\n1e-5,1\n-inf,2\n1,2\n2,2\n3,2\n");
     RunResult r = run_program(dir, answers("data.csv"));
     ASSERT_EQ(r.exit_status, 0) << r.err;

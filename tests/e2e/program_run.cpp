@@ -23,46 +23,23 @@ namespace veldrim::test {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "veldrim-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+fs::path ProgramFolder::operator/(const std::string& name) const {
+    return path() / name_on_disk(name);
 }
 
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    // Make everything removable again (some tests take write permission away).
-    for (auto& entry : fs::recursive_directory_iterator(path_, ec))
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
+void ProgramFolder::write(const std::string& name, const std::string& bytes) const {
+    write_bytes(*this / name, bytes);
 }
 
-fs::path TempFolder::operator/(const std::string& name) const {
-    return path_ / name_on_disk(name);
+std::string ProgramFolder::read(const std::string& name) const {
+    return read_bytes(*this / name);
 }
 
-void TempFolder::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream f(path_ / name_on_disk(name), std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+bool ProgramFolder::exists(const std::string& name) const { return fs::exists(*this / name); }
 
-std::string TempFolder::read(const std::string& name) const {
-    std::ifstream f(path_ / name_on_disk(name), std::ios::binary);
-    if (!f) {
-        ADD_FAILURE() << "missing file " << name;
-        return {};
-    }
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-bool TempFolder::exists(const std::string& name) const {
-    return fs::exists(path_ / name_on_disk(name));
-}
-
-std::vector<std::string> TempFolder::files() const {
+std::vector<std::string> ProgramFolder::files() const {
     std::vector<std::string> names;
-    for (auto& entry : fs::directory_iterator(path_))
+    for (auto& entry : fs::directory_iterator(path()))
         if (entry.is_regular_file())
             names.push_back(name_for_program(entry.path().filename().string()));
     std::sort(names.begin(), names.end());
@@ -157,7 +134,7 @@ std::string name_for_program(const std::string& disk_name) {
     return out;
 }
 
-int start_in_folder(const TempFolder& folder, int in, int out, int err,
+int start_in_folder(const ProgramFolder& folder, int in, int out, int err,
                     std::initializer_list<int> close_in_child,
                     const std::vector<std::string>& command) {
     // Everything the child needs is made before the fork.
@@ -197,7 +174,7 @@ std::chrono::steady_clock::time_point after_seconds(int seconds) {
 
 }  // namespace
 
-RunningProgram::RunningProgram(const TempFolder& folder, int in) {
+RunningProgram::RunningProgram(const ProgramFolder& folder, int in) {
     std::signal(SIGPIPE, SIG_IGN);  // a child that has gone fails feed(), not the test program
     int in_pipe[2] = {-1, -1};
     int out_pipe[2];
@@ -280,7 +257,7 @@ RunResult RunningProgram::finish(int timeout_seconds) {
     return result_;
 }
 
-RunResult run_program(const TempFolder& folder, const std::string& input, int timeout_seconds) {
+RunResult run_program(const ProgramFolder& folder, const std::string& input, int timeout_seconds) {
     folder.write(".stdin", input);
     int in = ::open((folder.path() / ".stdin").c_str(), O_RDONLY);
     RunResult result;
@@ -318,7 +295,7 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-RunResult run_at_terminal(const TempFolder& folder, const std::vector<std::string>& answers,
+RunResult run_at_terminal(const ProgramFolder& folder, const std::vector<std::string>& answers,
                           const std::string& lang, int timeout_seconds) {
     const char* runner = std::getenv("VELDRIM_RUNNER");
     std::vector<std::string> words;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.hpp"
+
 // Runs the built program as a user would: in a folder of its own, with the standard input read
 // from a file, and collects what it leaves behind.
 
@@ -18,16 +20,12 @@ struct RunResult {
     std::string err;       // standard error bytes
 };
 
-// A fresh temporary folder, removed again with the object. Its file names are the bytes the
-// program gives the file system (see name_on_disk).
-class TempFolder {
+// The folder a run of the program under test works in, removed again with the object. Its file
+// names are the bytes the program gives the file system (see name_on_disk), whatever the disk
+// holds them as.
+class ProgramFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
     std::filesystem::path operator/(const std::string& name) const;
 
     void write(const std::string& name, const std::string& bytes) const;
@@ -37,7 +35,7 @@ public:
     std::vector<std::string> files() const;
 
 private:
-    std::filesystem::path path_;
+    TempFolder folder_;
 };
 
 // The program under test: its path comes from the build, or from VELDRIM_PROGRAM; with
@@ -53,7 +51,7 @@ std::string name_for_program(const std::string& disk_name);
 // Starts `command` (the program under test when empty) in `folder` with the given descriptors
 // as its standard streams; `close_in_child` are descriptors the child must not keep (the other
 // ends of its pipes). Returns the child's pid.
-int start_in_folder(const TempFolder& folder, int in, int out, int err,
+int start_in_folder(const ProgramFolder& folder, int in, int out, int err,
                     std::initializer_list<int> close_in_child,
                     const std::vector<std::string>& command = {});
 
@@ -62,7 +60,7 @@ int start_in_folder(const TempFolder& folder, int in, int out, int err,
 class RunningProgram {
 public:
     // Standard input: the descriptor `in`, or a pipe that feed() writes into when it is -1.
-    explicit RunningProgram(const TempFolder& folder, int in = -1);
+    explicit RunningProgram(const ProgramFolder& folder, int in = -1);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -89,12 +87,12 @@ private:
 // at a console: each of `answers` (UTF-8) is typed, with the Enter key, once the screen shows
 // "ENTER" once more. Under Wine the program then has a real Windows console, which draws with
 // escape sequences: the result's `out` is the screen text with those removed.
-RunResult run_at_terminal(const TempFolder& folder, const std::vector<std::string>& answers,
+RunResult run_at_terminal(const ProgramFolder& folder, const std::vector<std::string>& answers,
                           const std::string& lang, int timeout_seconds = 60);
 
 // Runs the program in `folder` with `input` as its standard input (a file, as a redirection
 // gives it). Time-out in seconds.
-RunResult run_program(const TempFolder& folder, const std::string& input, int timeout_seconds = 60);
+RunResult run_program(const ProgramFolder& folder, const std::string& input, int timeout_seconds = 60);
 
 // The three answers and the ENTER at the count pause.
 std::string answers(const std::string& data_file, const std::string& cf = "2",

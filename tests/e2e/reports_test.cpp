@@ -12,52 +12,15 @@
 
 #include "tests/e2e/example_data.hpp"
 #include "tests/e2e/program_run.hpp"
+#include "tests/e2e/report_text.hpp"
 
 namespace veldrim::test {
 namespace {
-
-const std::string Q = "\"";
-
-// A number right-aligned in a field of `width`.
-std::string field(const std::string& digits, std::size_t width = 15) {
-    return std::string(width - digits.size(), ' ') + digits;
-}
-
-std::string w(const std::string& utf8) { return cp1253(utf8); }
-
-const std::string kRule = std::string(81, '_');
-const std::string kHeads = " " + w("\"Γεωχημική\"Δειγματοληπτική\"Αναλυτική\"Μέτρησης\"");
-const std::string kLevelTail = w("% του επιπέδου εμπιστοσύνης");
 
 // Lengths of records 1 to 30 of a block.
 const std::vector<std::size_t> kRecordLengths = {26, 37, 24, 81, 34, 47,  67,  85, 72, 86,
                                                  116, 121, 25, 43, 81, 35, 47, 85, 72, 86,
                                                  116, 25, 43, 46, 95, 104, 96, 98, 0, 81};
-
-// Records 1 to 14 of the three-site example with a coverage factor of 2 and a level of 95.
-std::vector<std::string> three_site_classical(const std::string& name18) {
-    return {
-        w("Στοιχείο") + name18,
-        w("Αριθμός θέσεων με διπλά δείγματα") + Q + "   3",
-        w("Συντελεστής κάλυψης") + Q + "2.00",
-        kRule,
-        w("ΚΛΑΣΣΙΚΗ ΑΝΑΛΥΣΗ ΔΙΑΣΠΟΡΑΣ (ANOVA)"),
-        kHeads,
-        w("Άθροισμα τετραγώνων") + Q + field("2.198466") + Q + field("0.021700") + Q + field("0.009200"),
-        w("Τυπική απόκλιση (+/-)") + Q + field("0.522494") + Q + field("0.053385") + Q +
-            field("0.039158") + Q + field("0.066207"),
-        w("Διασπορά") + Q + field("0.2729999") + Q + field("0.0028500") + Q + field("0.0015333") +
-            Q + field("0.0043833"),
-        w("% της ολικής διασποράς") + Q + field("98.419754") + Q + field("1.027457") + Q +
-            field("0.552784") + Q + field("1.580241"),
-        w("Διευρυμένη σχετική αβεβαιότητα στο ") + "95.00" + kLevelTail + Q + Q + field("7.457788") +
-            Q + field("5.470236") + Q + field("9.248896"),
-        w("Διευρυμένος παράγοντας αβεβαιότητας στο ") + "95.00" + kLevelTail + Q + Q +
-            field("1.082835") + Q + field("1.056078") + Q + field("1.101299"),
-        w("Μέση τιμή") + Q + field("1.431667"),
-        w("Ολική τυπική απόκλιση (+/-)") + Q + field("0.526672"),
-    };
-}
 
 // The fixed texts of records 15 to 30; the values are checked apart.
 void expect_robust_texts(const std::vector<std::string>& block, const std::string& level5) {
@@ -104,7 +67,7 @@ void expect_lengths(const std::vector<std::string>& block, std::size_t count) {
 }
 
 TEST(Reports, ThreeSiteExampleClassicalSectionByteForByte) {
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", three_site_file());
     RunResult r = run_program(dir, answers("data.csv", "2", "95"));
     ASSERT_EQ(r.exit_status, 0) << r.err;
@@ -151,7 +114,7 @@ TEST(Reports, EightSiteRobustSectionToFiveSignificantDigits) {
     for (int i = 0; i < 8; ++i)
         for (int k = 0; k < 4; ++k)
             rows.push_back({std::to_string(static_cast<int>(sites[i][k])), std::to_string(i + 1)});
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", data_file("Zn,Site,", rows));
     RunResult r = run_program(dir, answers("data.csv", "2", "95"));
     ASSERT_EQ(r.exit_status, 0) << r.err;
@@ -165,9 +128,8 @@ TEST(Reports, EightSiteRobustSectionToFiveSignificantDigits) {
 
 TEST(Reports, TwoVariablesFillResultsWithTwoBlocksAndEachOwnFileWithOne) {
     std::vector<std::vector<std::string>> rows;
-    const char* cu[12] = {"1.20", "1.26", "1.35", "1.31", "2.10", "2.02", "1.94", "2.00", "0.95", "0.99", "1.05", "1.01"};
-    for (int n = 0; n < 12; ++n) rows.push_back({cu[n], "7", std::to_string(n / 4)});
-    TempFolder dir;
+    for (int n = 0; n < 12; ++n) rows.push_back({kThreeSiteValues[n], "7", std::to_string(n / 4)});
+    ProgramFolder dir;
     dir.write("data.csv", data_file("Cu,Pb,Site,", rows));
     RunResult r = run_program(dir, answers("data.csv"));
     ASSERT_EQ(r.exit_status, 0) << r.err;
@@ -192,9 +154,8 @@ TEST(Reports, TwoVariablesFillResultsWithTwoBlocksAndEachOwnFileWithOne) {
 
 TEST(Reports, VariablesWithCoincidingFileNamesShareTheLaterBlock) {
     std::vector<std::vector<std::string>> rows;
-    const char* cu[12] = {"1.20", "1.26", "1.35", "1.31", "2.10", "2.02", "1.94", "2.00", "0.95", "0.99", "1.05", "1.01"};
-    for (int n = 0; n < 12; ++n) rows.push_back({cu[n], "5", std::to_string(n / 4)});
-    TempFolder dir;
+    for (int n = 0; n < 12; ++n) rows.push_back({kThreeSiteValues[n], "5", std::to_string(n / 4)});
+    ProgramFolder dir;
     dir.write("data.csv", data_file("Cu,C u,Site,", rows));
     RunResult r = run_program(dir, answers("data.csv"));
     ASSERT_EQ(r.exit_status, 0) << r.err;
@@ -218,7 +179,7 @@ class ReportNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ReportNames, NameAppearsInRecordOneAndTheTableHeading) {
     const NameCase& c = GetParam();
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", three_site_file(c.header_name));
     RunResult r = run_program(dir, answers("data.csv"));
     ASSERT_EQ(r.exit_status, 0) << r.err;
@@ -257,7 +218,7 @@ class CoverageAndLevel : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(CoverageAndLevel, FieldsShowTheAnswersAndKeepTheirWidths) {
     const LevelCase& c = GetParam();
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", three_site_file());
     RunResult r = run_program(dir, answers("data.csv", c.cf, c.cl));
     ASSERT_EQ(r.exit_status, 0) << r.err;
@@ -279,7 +240,7 @@ TEST(Reports, ZeroAndNegativeValuesGiveNaNAndInfiniteLogFigures) {
     std::vector<std::vector<std::string>> rows;
     const char* v[12] = {"0", "1.26", "1.35", "1.31", "-2.10", "2.02", "1.94", "2.00", "0.95", "0.99", "1.05", "1.01"};
     for (int n = 0; n < 12; ++n) rows.push_back({v[n], std::to_string(n / 4)});
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("data.csv", data_file("Cu,Site,", rows));
     RunResult r = run_program(dir, answers("data.csv"));
     ASSERT_EQ(r.exit_status, 0) << r.err;
@@ -302,7 +263,7 @@ TEST(Reports, ShippedExampleGivesThreeWholeBlocks) {
     std::ifstream in(std::string(VELDRIM_SOURCE_DIR) + "/examples/duplicates.csv", std::ios::binary);
     std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(data.empty());
-    TempFolder dir;
+    ProgramFolder dir;
     dir.write("duplicates.csv", data);
     RunResult r = run_program(dir, answers("duplicates.csv"));
     ASSERT_EQ(r.exit_status, 0) << r.err;

@@ -7,14 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
 #include "anova/figures.hpp"
 #include "records/stream.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace veldrim::report {
 namespace {
@@ -29,30 +26,6 @@ Field field_of(const std::string& name) {
     std::memcpy(f.chars, name.data(), std::min(name.size(), sizeof f.chars));
     return f;
 }
-
-// A fresh folder for one table, removed with the object.
-class TableFolder {
-  public:
-    TableFolder() {
-        std::mt19937 random(std::random_device{}());
-        for (int tries = 0; path_.empty() && tries < 100; ++tries) {
-            auto candidate = std::filesystem::temp_directory_path() /
-                             ("veldrim-table-" + std::to_string(random() % 1000000000u));
-            if (std::filesystem::create_directory(candidate)) path_ = candidate;
-        }
-        if (path_.empty()) ADD_FAILURE() << "no fresh folder";
-    }
-    ~TableFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TableFolder(const TableFolder&) = delete;
-    TableFolder& operator=(const TableFolder&) = delete;
-    std::string operator/(const char* name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 std::string heading_of(const std::string& name) {
     HeadingText h;
@@ -70,8 +43,8 @@ TEST(PercentageTable, HeadingKeepsEverythingButBlanksAndDoubleQuotes) {
 }
 
 TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
-    TableFolder dir;
-    const std::string path = dir / "CuP.DAT";
+    const test::TempFolder dir;
+    const std::string path = (dir / "CuP.DAT").string();
     {
         records::Stream table;
         table.open(path);
@@ -80,8 +53,7 @@ TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
         write_percentage_table(table, heading, 50.0f, 30.0f, 20.0f);
         table.close();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = test::read_bytes(path);
     const unsigned char expected[] = {
         0x22, 0x43, 0x75, 0x5F, 0x52, 0x41, 0x4E, 0x4F, 0x56, 0x41, 0x25, 0x22, 0x2C, 0x22, 0x56,
         0x61, 0x72, 0x69, 0x61, 0x6E, 0x63, 0x65, 0x22, 0x0D, 0x0A,
@@ -96,8 +68,8 @@ TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
 }
 
 TEST(PercentageTable, ShareOfAHundredShowsAsterisksAndZeroSharesABlank) {
-    TableFolder dir;
-    const std::string path = dir / "P.DAT";
+    const test::TempFolder dir;
+    const std::string path = (dir / "P.DAT").string();
     {
         records::Stream table;
         table.open(path);
@@ -107,8 +79,7 @@ TEST(PercentageTable, ShareOfAHundredShowsAsterisksAndZeroSharesABlank) {
                                anova::share_of(0.0f, 4.0f), anova::share_of(0.0f, 4.0f));
         table.close();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = test::read_bytes(path);
     EXPECT_EQ(bytes.substr(0, 23), "\"_RANOVA%\",\"Variance\"\r\n");
     EXPECT_EQ(bytes.substr(23, 9), "*********");
     EXPECT_EQ(bytes.substr(23 + 23, 9), " 0.000000");
