@@ -84,8 +84,12 @@ WithinSites within_sites(const SiteTable& x, const Design& d, const CellTable& b
 void classical_raw(const SiteTable& data, const Design& d, CellTable& batch, SiteVector& labs,
                    ClassicalRaw& out) {
     if (!design_fits(d)) {
-        out = ClassicalRaw{
-            kNaN, kNaN, kNaN, kNaN, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}};
+        out = ClassicalRaw{kNaN,
+                           kNaN,
+                           kNaN,
+                           kNaN,
+                           {kNaN, kNaN, kNaN},
+                           {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}};
         return;
     }
     cell_and_site_means(data, d, batch, labs);

@@ -22,8 +22,8 @@ struct Design {
 };
 
 using SiteTable = float[kMaxSites][kMaxSamples][kMaxAnalyses];  // data, dataln, wrep
-using CellTable = float[kMaxSites][kMaxSamples];                 // batch, wbatch
-using SiteVector = float[kMaxSites];                             // labs, wlab
+using CellTable = float[kMaxSites][kMaxSamples];                // batch, wbatch
+using SiteVector = float[kMaxSites];                            // labs, wlab
 
 // The mean squares of the three levels: between sites, between samples, between analyses.
 struct MeanSquares {
@@ -49,7 +49,9 @@ struct Components {
 
 // A difference of mean squares as a variance: itself when positive, else +0 (also for -0 and
 // NaN, so a NaN mean square gives a zero component rather than a NaN one).
-inline float clamp_at_zero(float d) { return d > 0.0f ? d : 0.0f; }
+inline float clamp_at_zero(float d) {
+    return d > 0.0f ? d : 0.0f;
+}
 
 // Which NaN an operation yields depends on operand order, which the optimiser may swap for
 // commutative operations; results leave the analyses with one NaN so every build gives the

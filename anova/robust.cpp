@@ -86,7 +86,8 @@ struct SiteLocations {
         std::memcpy(*saved[slot], current, sizeof(float) * static_cast<unsigned>(nlabs));
     }
     bool equal_to(int slot) const {
-        return std::memcmp(current, *saved[slot], sizeof(float) * static_cast<unsigned>(nlabs)) == 0;
+        return std::memcmp(current, *saved[slot], sizeof(float) * static_cast<unsigned>(nlabs)) ==
+               0;
     }
 };
 
@@ -95,8 +96,8 @@ struct SiteLocations {
 // guard the state of the pass before and of the one before that are kept in the locations' two
 // slots, `newer` and `older`.
 template <typename Locations, typename Pass>
-float pass_until_settled(float as, Locations& locations, int pass_limit, int& passes,
-                         StageEnd& end, Pass pass) {
+float pass_until_settled(float as, Locations& locations, int pass_limit, int& passes, StageEnd& end,
+                         Pass pass) {
     int older = 1;
     int newer = 0;
     locations.save(newer);

@@ -5,8 +5,8 @@
 
 namespace veldrim::anova {
 
-inline constexpr float kClip = 1.5f;       // c
-inline constexpr float kBeta = 0.7785f;    // beta
+inline constexpr float kClip = 1.5f;     // c
+inline constexpr float kBeta = 0.7785f;  // beta
 
 // A stage may never meet its stopping test (NaN data, one site, a scale that alternates between
 // two neighbouring floats); it then ends on one of these guards, far above what ordinary data

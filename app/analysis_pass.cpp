@@ -64,12 +64,12 @@ void run_analysis_pass(RunTables& tables, RunStreams& streams, const Answers& an
 
         report::write_robust_heading(files);
         anova::RobustResult robust;
-        anova::robust(tables.data, design, tables.batch, tables.labs, classical.ms, tables.robust_work, robust);
+        anova::robust(tables.data, design, tables.batch, tables.labs, classical.ms,
+                      tables.robust_work, robust);
         report::write_robust_table(files, robust, answers.cf, answers.cl);
-        report::write_percentage_table(streams.table_file, heading,
-                                       anova::share_of(robust.c.sl, robust.c.sr),
-                                       anova::share_of(robust.c.sb, robust.c.sr),
-                                       anova::share_of(robust.c.se, robust.c.sr));
+        report::write_percentage_table(
+            streams.table_file, heading, anova::share_of(robust.c.sl, robust.c.sr),
+            anova::share_of(robust.c.sb, robust.c.sr), anova::share_of(robust.c.se, robust.c.sr));
         report::write_robust_figures(files, robust, answers.cf, answers.cl);
         report::write_block_end(streams.collective_report);
         streams.report_file.close();

@@ -20,9 +20,10 @@ namespace veldrim::app {
 namespace {
 
 [[noreturn]] void held_by_another_run() {
-    records::fail("current folder",
-         "another run of the program is using this folder; start this run when that one has "
-         "ended, or in another folder");
+    records::fail(
+        "current folder",
+        "another run of the program is using this folder; start this run when that one has "
+        "ended, or in another folder");
 }
 
 #ifdef _WIN32
@@ -32,8 +33,8 @@ namespace {
 std::wstring mutex_name(const std::wstring& typed) {
     std::wstring path = typed;
     if (!typed.empty()) {
-        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, typed.data(), static_cast<int>(typed.size()),
-                     path.data(), static_cast<int>(path.size()));
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, typed.data(),
+                     static_cast<int>(typed.size()), path.data(), static_cast<int>(path.size()));
     }
     for (wchar_t& c : path) {
         if (c == L'\\') c = L'/';

@@ -10,13 +10,13 @@ namespace veldrim::app {
 // another run holds it, the run fails (status 2) before it opens any file; where the folder
 // cannot be locked at all, the run goes on without the lock.
 class FolderLock {
-public:
+  public:
     FolderLock();
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-private:
+  private:
 #ifdef _WIN32
     void* mutex_ = nullptr;  // the mutex owned by this run
 #else

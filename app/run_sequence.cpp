@@ -76,7 +76,8 @@ int run_uncertainty_analysis(const ConsoleHandles& handles) {
     if (status == kExitDataError) {
         if (std::string raised = numeric::raised_conditions(); !raised.empty()) {
             records::write_standard_error(
-                handles.error, "veldrim: floating-point exception conditions raised: " + raised + "\n");
+                handles.error,
+                "veldrim: floating-point exception conditions raised: " + raised + "\n");
         }
     }
     return status;

@@ -30,7 +30,7 @@ namespace {
 // Deterministic normal deviates from the raw engine output (the standard distributions are not
 // the same on every library).
 class Deviates {
-public:
+  public:
     explicit Deviates(std::uint32_t seed) : engine_(seed) {}
     double uniform() { return (static_cast<double>(engine_()) + 0.5) / 4294967296.0; }
     double normal() {
@@ -39,7 +39,7 @@ public:
         return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
     }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 
@@ -111,7 +111,8 @@ Measure run_once(const std::string& program, const fs::path& dir, const std::str
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return {seconds, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
@@ -127,10 +128,14 @@ int main(int argc, char** argv) {
     std::string keep;
     for (int k = 2; k + 1 < argc; k += 2) {
         std::string opt = argv[k];
-        if (opt == "--runs") runs = std::max(1, std::atoi(argv[k + 1]));
-        else if (opt == "--keep") keep = argv[k + 1];
+        if (opt == "--runs")
+            runs = std::max(1, std::atoi(argv[k + 1]));
+        else if (opt == "--keep")
+            keep = argv[k + 1];
     }
-    fs::path dir = keep.empty() ? fs::temp_directory_path() / ("veldrim-bench-" + std::to_string(::getpid())) : fs::path(keep);
+    fs::path dir = keep.empty()
+                       ? fs::temp_directory_path() / ("veldrim-bench-" + std::to_string(::getpid()))
+                       : fs::path(keep);
     fs::create_directories(dir);
 
     struct Case {

@@ -1,12 +1,12 @@
 #include "intake/data_rows.hpp"
 
+#include "intake/data_error.hpp"
+#include "intake/intake_messages.hpp"
 #include "numeric/single_math.hpp"
 #include "records/code_page.hpp"
 #include "records/fields.hpp"
 #include "records/free_read.hpp"
 #include "records/stream.hpp"
-#include "intake/data_error.hpp"
-#include "intake/intake_messages.hpp"
 
 namespace veldrim::intake {
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "intake/run_files.hpp"
 #include "records/ascii_case.hpp"
 #include "records/fields.hpp"
 #include "records/stream.hpp"
-#include "intake/run_files.hpp"
 
 namespace veldrim::intake {
 
@@ -26,7 +26,8 @@ bool is_removed_character(unsigned char c) {
     if (c == ' ') return true;
     if (c < 0x21 || c > 0x7E) return false;
     if (c == '\'' || c == '`' || c == '~') return false;
-    bool letter_or_digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    bool letter_or_digit =
+        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     return !letter_or_digit;
 }
 

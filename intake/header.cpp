@@ -1,10 +1,10 @@
 #include "intake/header.hpp"
 
+#include "intake/data_error.hpp"
+#include "intake/intake_messages.hpp"
 #include "records/code_page.hpp"
 #include "records/free_read.hpp"
 #include "records/stream.hpp"
-#include "intake/data_error.hpp"
-#include "intake/intake_messages.hpp"
 
 namespace veldrim::intake {
 
@@ -47,8 +47,8 @@ std::string_view header_field(const HeaderLine& header, const CommaPositions& co
 void refuse_record_count() {
     static constexpr auto line2 = records::cp737(
         "ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΓΡΑΜΜΩΝ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΕΙΝΑΙ ΠΟΛΛΑΠΛΑΣΙΟ ΤΟΥ 4");
-    static constexpr auto line3 = records::cp737(
-        "ΠΑΡΑΚΑΛΩ ΝΑ ΚΑΝΕΤΕ ΕΛΕΓΧΟ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΝΑ ΞΑΝΑΔΟΚΙΜΑΣΕΤΕ");
+    static constexpr auto line3 =
+        records::cp737("ΠΑΡΑΚΑΛΩ ΝΑ ΚΑΝΕΤΕ ΕΛΕΓΧΟ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΝΑ ΞΑΝΑΔΟΚΙΜΑΣΕΤΕ");
     refuse({messages::kFormWrong, line2, line3, messages::kWillStop});
 }
 

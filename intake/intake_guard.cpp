@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "records/ascii_case.hpp"
-#include "records/code_page.hpp"
-#include "records/fields.hpp"
-#include "records/stream.hpp"
 #include "intake/data_error.hpp"
 #include "intake/file_names.hpp"
 #include "intake/intake_messages.hpp"
 #include "intake/run_files.hpp"
+#include "records/ascii_case.hpp"
+#include "records/code_page.hpp"
+#include "records/fields.hpp"
+#include "records/stream.hpp"
 
 namespace veldrim::intake {
 
@@ -27,13 +27,13 @@ bool names_file(const std::string& name, const records::FileIdentity& file) {
 }  // namespace
 
 void check_data_file_is_no_run_file(const records::Stream& data) {
-    static constexpr auto line1 = records::cp737("ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ");
+    static constexpr auto line1 =
+        records::cp737("ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ");
     static constexpr auto line2 =
         records::cp737("ΠΑΡΑΚΑΛΩ ΔΩΣΤΕ ΑΛΛΟ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ");
     records::FileIdentity id = data.identity();
     for (std::string_view run_file : kFilesEveryRunWrites) {
-        if (names_file(std::string(run_file), id))
-            refuse({line1, line2, messages::kWillStop});
+        if (names_file(std::string(run_file), id)) refuse({line1, line2, messages::kWillStop});
     }
 }
 
@@ -41,7 +41,8 @@ void check_intake(const HeaderLine& header, bool header_longer, int sites,
                   const records::Stream& data) {
     static constexpr auto length_line =
         records::cp737("Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΤΟ ΠΟΛΥ 10501 ΧΑΡΑΚΤΗΡΕΣ");
-    static constexpr auto commas_line = records::cp737("Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΑΠΟ 2 ΕΩΣ 500 ΚΟΜΜΑΤΑ");
+    static constexpr auto commas_line =
+        records::cp737("Η ΠΡΩΤΗ ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΧΕΙ ΑΠΟ 2 ΕΩΣ 500 ΚΟΜΜΑΤΑ");
     static constexpr auto sites_line =
         records::cp737("ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΘΕΣΕΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΠΟ 2 ΕΩΣ 2000");
     static constexpr auto name_head = records::cp737("Η ΜΕΤΑΒΛΗΤΗ");
@@ -63,8 +64,8 @@ void check_intake(const HeaderLine& header, bool header_longer, int sites,
         std::string report = output_file_name(stem, kReportSuffix);
         std::string table = output_file_name(stem, kTableSuffix);
         bool unusable = field.find('\0') != std::string_view::npos ||
-                        records::equals_ignoring_ascii_case(report, kCollectiveReport) || names_file(report, id) ||
-                        names_file(table, id);
+                        records::equals_ignoring_ascii_case(report, kCollectiveReport) ||
+                        names_file(report, id) || names_file(table, id);
         if (unusable) {
             records::Record line;
             line.text(name_head).int4(j).text(name_tail);

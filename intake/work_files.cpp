@@ -15,7 +15,8 @@ void write_value_work_files(records::Stream& values_file, records::Stream& log_v
     records::Record record;
     for (int v = 0; v < variables; ++v) {
         // A name longer than the name record is cut, so it cannot spill into the value records.
-        std::string_view name = header_field(header, commas, v + 1).substr(0, model::kMaxNameLength);
+        std::string_view name =
+            header_field(header, commas, v + 1).substr(0, model::kMaxNameLength);
         records::write_wrapped(values_file, model::kMaxNameLength, name);
         records::write_wrapped(log_values_file, model::kMaxNameLength, name);
         for (int i = 0; i < sites; ++i) {

@@ -28,9 +28,13 @@ std::string raised_conditions() {
     return names;
 }
 
-void raise_division_by_zero() { std::feraiseexcept(FE_DIVBYZERO); }
+void raise_division_by_zero() {
+    std::feraiseexcept(FE_DIVBYZERO);
+}
 
-void raise_invalid_operation() { std::feraiseexcept(FE_INVALID); }
+void raise_invalid_operation() {
+    std::feraiseexcept(FE_INVALID);
+}
 
 ConditionsKept::ConditionsKept() {
     std::feholdexcept(&env_);

@@ -22,13 +22,13 @@ void raise_invalid_operation();
 // While it lives, conditions raised are its own: it puts back those that were raised when it
 // was made, and only those.
 class ConditionsKept {
-public:
+  public:
     ConditionsKept();
     ~ConditionsKept();
     ConditionsKept(const ConditionsKept&) = delete;
     ConditionsKept& operator=(const ConditionsKept&) = delete;
 
-private:
+  private:
     std::fenv_t env_;
     unsigned sse_status_;
 };

@@ -150,7 +150,8 @@ bool near_midpoint(double approx, float f) {
         const float up = std::nextafter(f, kInf);
         const float down = std::nextafter(f, -kInf);
         // Midpoints of two floats are exact in double.
-        above = std::isinf(up) ? kOverflowMid : (static_cast<double>(f) + static_cast<double>(up)) * 0.5;
+        above = std::isinf(up) ? kOverflowMid
+                               : (static_cast<double>(f) + static_cast<double>(up)) * 0.5;
         below = std::isinf(down) ? -kOverflowMid
                                  : (static_cast<double>(f) + static_cast<double>(down)) * 0.5;
     }

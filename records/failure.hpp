@@ -13,11 +13,11 @@ namespace veldrim::records {
 // Thrown where the operation fails and carried up to the end of the run, which writes the
 // message once every stream of the run has written out what it holds.
 class Failure {
-public:
+  public:
     explicit Failure(std::string message) : message_(std::move(message)) {}
     const std::string& message() const { return message_; }  // a whole line, its LF included
 
-private:
+  private:
     std::string message_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -106,8 +106,8 @@ char* put_fixed(char* out, float v, int w, int d) {
     if (!std::isfinite(v)) return put_word(out, v, w);
     // The exact decimal value of the stored number, rounded to d decimals, ties to even.
     char digits[64];
-    auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(v), std::chars_format::fixed,
-                           d);
+    auto r =
+        std::to_chars(digits, digits + sizeof digits, std::fabs(v), std::chars_format::fixed, d);
     std::string_view s(digits, static_cast<std::size_t>(r.ptr - digits));
     std::size_t point = s.find('.');
     std::string_view whole = s.substr(0, point);

@@ -16,8 +16,9 @@ namespace veldrim::records {
 
 namespace {
 
-
-bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_blank(int c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // What a byte is to the free-format read, looked up once per byte.
 enum ByteClass : unsigned char { kOther, kSpace, kLineFeed, kSeparator, kSlash, kStar };
@@ -32,9 +33,13 @@ constexpr auto kByteClass = [] {
     return table;
 }();
 
-ByteClass class_of(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
+ByteClass class_of(char c) {
+    return kByteClass[static_cast<unsigned char>(c)];
+}
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 void skip_rest_of_record(Stream& s) {
     for (int c = s.get(); c != kEof && c != '\n'; c = s.get()) {
@@ -94,8 +99,9 @@ std::optional<float> parse_number(std::string_view t) {
             return minus ? -kInf : kInf;
         if (rest.size() >= 3 && equals_ignoring_ascii_case(rest.substr(0, 3), "NAN")) {
             std::string_view tail = rest.substr(3);
-            bool in_parentheses = tail.size() >= 2 && tail.front() == '(' && tail.back() == ')' &&
-                                  tail.substr(1, tail.size() - 2).find(')') == std::string_view::npos;
+            bool in_parentheses =
+                tail.size() >= 2 && tail.front() == '(' && tail.back() == ')' &&
+                tail.substr(1, tail.size() - 2).find(')') == std::string_view::npos;
             if (!tail.empty() && !in_parentheses) return std::nullopt;
             float nan = std::numeric_limits<float>::quiet_NaN();
             return minus ? -nan : nan;
@@ -112,13 +118,14 @@ std::optional<float> parse_number(std::string_view t) {
     }
     if (i < t.size() && t[i] == '.') {
         for (++i; i < t.size() && is_digit(t[i]); ++i, ++digits, ++decimals) {
-            if (digits < 19) value_digits = value_digits * 10 + static_cast<std::uint64_t>(t[i] - '0');
+            if (digits < 19)
+                value_digits = value_digits * 10 + static_cast<std::uint64_t>(t[i] - '0');
         }
     }
     if (digits == 0) return std::nullopt;
     const std::size_t mantissa_end = i;
 
-    long long exponent = 0;  // wider than the clamp times ten, also where long is 32 bits
+    long long exponent = 0;         // wider than the clamp times ten, also where long is 32 bits
     bool standard_exponent = true;  // absent, or E/e with at most a few digits
     if (i < t.size()) {
         char c = t[i];
@@ -151,7 +158,8 @@ std::optional<float> parse_number(std::string_view t) {
         } else if (scale >= 0 && scale <= 22) {
             d = static_cast<double>(value_digits) / kPowers[scale];
         } else if (scale < 0 && scale >= -15 &&
-                   value_digits <= (std::uint64_t{1} << 53) / static_cast<std::uint64_t>(kPowers[-scale])) {
+                   value_digits <=
+                       (std::uint64_t{1} << 53) / static_cast<std::uint64_t>(kPowers[-scale])) {
             d = static_cast<double>(value_digits) * kPowers[-scale];  // exact: below 2^53
         }
         if (d >= 0.0) {
@@ -174,7 +182,8 @@ std::optional<float> parse_number(std::string_view t) {
         normal.append(t.substr(mantissa_begin, mantissa_end - mantissa_begin));
         normal += 'e';
         char exponent_digits[24];
-        auto er = std::to_chars(exponent_digits, exponent_digits + sizeof exponent_digits, exponent);
+        auto er =
+            std::to_chars(exponent_digits, exponent_digits + sizeof exponent_digits, exponent);
         normal.append(exponent_digits, er.ptr);
         first = normal.data();
         last = normal.data() + normal.size();
@@ -246,7 +255,7 @@ FreeReadOutcome read_free(Stream& s, int n, float* values, bool* assigned) {
     FreeReadOutcome outcome;
     int i = 0;
     bool separator_gives_null = true;  // at the start of the read, and right after a separator
-    std::string token;  // one per read: a number of the work files fits its own room
+    std::string token;                 // one per read: a number of the work files fits its own room
     while (i < n) {
         // Blank space and record ends, taken in runs from the read-ahead bytes.
         std::string_view ahead = s.buffered();

@@ -18,10 +18,10 @@ bool read_fixed_or_end(Stream& s, char* out, int n, bool* longer = nullptr);
 void read_fixed(Stream& s, char* out, int n);
 
 struct FreeReadOutcome {
-    int values_dealt_with = 0;  // values and null values, up to n; fewer after a slash
-    bool slash = false;         // a slash ended the read
-    bool tail_clean = true;     // after the last value only blank space, or one comma and blank
-                                // space, stood on its record
+    int values_dealt_with = 0;   // values and null values, up to n; fewer after a slash
+    bool slash = false;          // a slash ended the read
+    bool tail_clean = true;      // after the last value only blank space, or one comma and blank
+                                 // space, stood on its record
     bool repeat_beyond = false;  // a repeat count stood for more values than the read had left
 };
 

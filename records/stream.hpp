@@ -32,7 +32,7 @@ std::optional<FileIdentity> identity_of_path(const std::string& path);
 unsigned typed_text_code_page();
 
 class Stream {
-public:
+  public:
     Stream() = default;
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
@@ -97,7 +97,7 @@ public:
     // The failure convention, naming this stream.
     [[noreturn]] void fail(std::string_view what, int error_number = 0) const;
 
-private:
+  private:
     bool fill();
     void write_bytes(const char* p, std::size_t n);
     int put_bytes(const char* p, std::size_t n) noexcept;  // 0, or the system's error number

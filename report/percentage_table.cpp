@@ -17,8 +17,8 @@ void build_heading_text(std::string_view name, HeadingText& heading) {
     }
 }
 
-void write_percentage_table(records::Stream& table, const HeadingText& heading,
-                            float geochemical, float sampling, float analytical) {
+void write_percentage_table(records::Stream& table, const HeadingText& heading, float geochemical,
+                            float sampling, float analytical) {
     char chars[kHeadingNameLength + kHeadingTail.size()];
     std::memcpy(chars, heading.text, static_cast<std::size_t>(heading.length));
     std::memcpy(chars + heading.length, kHeadingTail.data(), kHeadingTail.size());

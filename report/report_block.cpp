@@ -12,8 +12,12 @@ namespace {
 using records::Record;
 
 // Every report figure sits in a right-aligned field after its column separator.
-Record& value6(Record& r, float v) { return r.text("\"").fixed(v, 15, 6); }
-Record& value7(Record& r, float v) { return r.text("\"").fixed(v, 15, 7); }
+Record& value6(Record& r, float v) {
+    return r.text("\"").fixed(v, 15, 6);
+}
+Record& value7(Record& r, float v) {
+    return r.text("\"").fixed(v, 15, 7);
+}
 
 // A label with the confidence level inside it.
 Record& label_with_level(Record& r, std::string_view head, float cl) {
@@ -61,7 +65,8 @@ void write_component_rows(const ReportFiles& files, const anova::Components& c, 
 
     r.clear();
     r.text(texts::kVariance);
-    for (float v : {anova::variance_of(c.sl), anova::variance_of(c.sb), anova::variance_of(c.se), c.sm})
+    for (float v :
+         {anova::variance_of(c.sl), anova::variance_of(c.sb), anova::variance_of(c.se), c.sm})
         value7(r, v);
     to_both(files, r);
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "anova/classical.hpp"
 #include "anova/robust.hpp"
-#include <string_view>
 
 namespace veldrim::records {
 class Stream;

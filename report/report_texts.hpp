@@ -13,8 +13,7 @@ inline constexpr auto kSample = cp1253("Αριθμός θέσεων με διπ�
 inline constexpr auto kCfText = cp1253("Συντελεστής κάλυψης");
 inline constexpr auto kClassicalTitle = cp1253("ΚΛΑΣΣΙΚΗ ΑΝΑΛΥΣΗ ΔΙΑΣΠΟΡΑΣ (ANOVA)");
 inline constexpr auto kRobustTitle = cp1253("ΕΥΣΤΑΘΗΣ ΑΝΑΛΥΣΗ ΔΙΑΣΠΟΡΑΣ (RANOVA)");
-inline constexpr auto kColumnHeads =
-    cp1253("\"Γεωχημική\"Δειγματοληπτική\"Αναλυτική\"Μέτρησης\"");
+inline constexpr auto kColumnHeads = cp1253("\"Γεωχημική\"Δειγματοληπτική\"Αναλυτική\"Μέτρησης\"");
 inline constexpr auto kSumOfSquares = cp1253("Άθροισμα τετραγώνων");
 inline constexpr auto kStandardDeviation = cp1253("Τυπική απόκλιση (+/-)");
 inline constexpr auto kVariance = cp1253("Διασπορά");
@@ -29,8 +28,8 @@ inline constexpr auto kExpandedOneSample =
     cp1253("Διευρυμένη αβεβαιότητα, eu, για ένα δείγμα στο ");
 inline constexpr auto kRelativeExpandedOneSample =
     cp1253("Διευρυμένη σχετική αβεβαιότητα, eu%, για ένα δείγμα στο ");
-inline constexpr auto kUncertaintyFourMeasurements = cp1253(
-    "Αβεβαιότητα, U, για τέσσερις μετρήσεις σε κάθε θέση επαναληπτικής δειγματοληψίας");
+inline constexpr auto kUncertaintyFourMeasurements =
+    cp1253("Αβεβαιότητα, U, για τέσσερις μετρήσεις σε κάθε θέση επαναληπτικής δειγματοληψίας");
 inline constexpr auto kTotalRelativeExpanded =
     cp1253("Συνολική διευρυμένη σχετική αβεβαιότητα, eU%, στο ");
 

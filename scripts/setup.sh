@@ -5,7 +5,7 @@
 # SETUP_MINIMAL=1 installs only what the Linux build needs.
 set -euo pipefail
 
-packages=(cmake make g++ g++-multilib googletest)
+packages=(cmake make g++ g++-multilib googletest clang-format git)
 if [ "${SETUP_MINIMAL:-0}" != 1 ]; then
   packages+=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386
     locales)

@@ -4,8 +4,8 @@
 
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -225,8 +225,9 @@ TEST(FreeReal, NineDigitFormAgreesWithTheStandardConversion) {
         sample.push_back(from_bits(b | (static_cast<std::uint32_t>(rng()) & 0x807FFFFFu)));
     }
     for (int i = 0; i < 250000; ++i)  // few significant bits
-        sample.push_back(std::ldexp(static_cast<float>(1 + rng() % 4096u),
-                                    -static_cast<int>(rng() % 36u) + static_cast<int>(rng() % 20u)));
+        sample.push_back(
+            std::ldexp(static_cast<float>(1 + rng() % 4096u),
+                       -static_cast<int>(rng() % 36u) + static_cast<int>(rng() % 20u)));
     float power = 1.0e-2f;
     for (int k = -2; k <= 10; ++k, power *= 10.0f) {
         for (float edge : {power, 0.1f, 1.0e9f}) {
@@ -250,7 +251,8 @@ TEST(FreeReal, NineDigitFormAgreesWithTheStandardConversion) {
         put_free_real(got.data(), v);
         const std::string expected = standard_free_real(v);
         if (got != expected && ++mismatches <= 10)
-            ADD_FAILURE() << v << ": \"" << got << "\", the standard conversion \"" << expected << '"';
+            ADD_FAILURE() << v << ": \"" << got << "\", the standard conversion \"" << expected
+                          << '"';
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(ties, 10000);  // the sample holds the hard cases it is meant to

@@ -183,7 +183,7 @@ std::vector<std::string> conversion_sample() {
     };
     for (int i = 0; i < 100000; ++i) {
         const float f = random_float();
-        add(f);                                                       // shortest
+        add(f);  // shortest
         add(f, std::chars_format::scientific, static_cast<int>(rng() % 12));
         add(f, std::chars_format::general, static_cast<int>(1 + rng() % 30));
         Record r;
@@ -208,7 +208,8 @@ std::vector<std::string> conversion_sample() {
     }
     // Short decimals: up to 15 digits, the point anywhere, exponents of either sign.
     for (int i = 0; i < 300000; ++i) {
-        std::string digits = std::to_string(rng() % 1000000000ull * 1000000ull + rng() % 1000000ull);
+        std::string digits =
+            std::to_string(rng() % 1000000000ull * 1000000ull + rng() % 1000000ull);
         digits.resize(1 + rng() % 15, '7');
         const std::size_t point = rng() % (digits.size() + 1);
         std::string text;
@@ -343,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
             "RepeatedNullThenSeparator", "2*,5,6\r\nNEXT", 4, {_, _, 5, 6}, 4, false, true, "NEXT"},
         FreeCase{
             "RepeatedValue", "3*1.5 9\r\nNEXT", 4, {1.5f, 1.5f, 1.5f, 9}, 4, false, true, "NEXT"},
-        FreeCase{"RepeatOfTheOneValueWanted", "1*2\r\nNEXT", 1, {2, _, _, _}, 1, false, true, "NEXT"},
+        FreeCase{
+            "RepeatOfTheOneValueWanted", "1*2\r\nNEXT", 1, {2, _, _, _}, 1, false, true, "NEXT"},
         FreeCase{"RepeatOfTwoWhereOneIsWanted",
                  "2*5\r\nNEXT",
                  1,
@@ -529,7 +531,8 @@ TEST_F(FreeReadFile, NumbersOfAnyLengthAreRead) {
 // each read ends with its own record.
 TEST_F(FreeReadFile, HugeRepeatCountsFillOnlyTheValuesWanted) {
     std::string input;
-    for (int i = 0; i < 20; ++i) input.append("1000000000*").append(std::to_string(i)).append("\r\n");
+    for (int i = 0; i < 20; ++i)
+        input.append("1000000000*").append(std::to_string(i)).append("\r\n");
     Stream& s = stream_on("in.txt", input);
     for (int i = 0; i < 20; ++i) {
         float values[6] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
@@ -604,8 +607,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {k30.substr(0, 18), "NEXT" + std::string(14, ' ')},
                       {true, false}},
         FixedReadCase{"LoneCrFirstEndsTheRecord", "\rAB\r\n", 1, {" ", "A"}},
-        FixedReadCase{"LoneCrAfterTheTakenPartIsSkipped", "X1\r2\r\nY\r\n", 1, {"X", "Y"},
-                      {true, false}},
+        FixedReadCase{
+            "LoneCrAfterTheTakenPartIsSkipped", "X1\r2\r\nY\r\n", 1, {"X", "Y"}, {true, false}},
         FixedReadCase{"LoneCrInsideEndsTheRecord", "ab\rcd\n", 5, {"ab   ", "cd   "}},
         FixedReadCase{"LoneCrThenCrLf", "ab\r\r\ncd", 5, {"ab   ", "     ", "cd   "}},
         FixedReadCase{"LfAloneEndsARecord", "\n\r\nz\n", 2, {"  ", "  ", "z "}},

@@ -52,7 +52,9 @@ class ScratchDir : public ::testing::Test {
         veldrim::test::write_bytes(name, bytes);
     }
 
-    static std::string read_file(const std::string& name) { return veldrim::test::read_bytes(name); }
+    static std::string read_file(const std::string& name) {
+        return veldrim::test::read_bytes(name);
+    }
 
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 

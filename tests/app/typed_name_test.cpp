@@ -17,8 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // "ΔΕΔΟΜΕΝΑ δοκιμής.csv" as a Greek console hands it over: code page 737.
-const std::string kTyped737 =
-    "\x83\x84\x83\x8E\x8B\x84\x8C\x80 \x9B\xA6\xA1\xA0\xA3\xE3\xAA.csv";
+const std::string kTyped737 = "\x83\x84\x83\x8E\x8B\x84\x8C\x80 \x9B\xA6\xA1\xA0\xA3\xE3\xAA.csv";
 
 // A folder of its own as the working directory; standard C++ only, so that the Windows build
 // compiles it as it stands.
@@ -64,7 +63,8 @@ class TypedName : public ::testing::Test {
 
 // The same name in UTF-16, as the file system holds it.
 const std::wstring kWide =
-    L"\u0394\u0395\u0394\u039F\u039C\u0395\u039D\u0391 \u03B4\u03BF\u03BA\u03B9\u03BC\u03AE\u03C2.csv";
+    L"\u0394\u0395\u0394\u039F\u039C\u0395\u039D\u0391 "
+    L"\u03B4\u03BF\u03BA\u03B9\u03BC\u03AE\u03C2.csv";
 
 TEST_F(TypedName, BytesInTheConsoleCodePageOpenTheFileOfThatName) {
     write(fs::path(kWide), "Cu,Site,\r\n1,1\r\n");

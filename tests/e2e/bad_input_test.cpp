@@ -202,8 +202,8 @@ Records robust_of_one_special() {
 }
 
 std::string percentage_table(const std::string& name, const std::string& share) {
-    return Q + name + "_RANOVA%\",\"Variance\"\r\n" + field(share, 9) + w(",\"Γεωχημική\"") + "\r\n" +
-           field(share, 9) + w(",\"Δειγματοληπτική\"") + "\r\n" + field(share, 9) +
+    return Q + name + "_RANOVA%\",\"Variance\"\r\n" + field(share, 9) + w(",\"Γεωχημική\"") +
+           "\r\n" + field(share, 9) + w(",\"Δειγματοληπτική\"") + "\r\n" + field(share, 9) +
            w(",\"Αναλυτική\"") + "\r\n";
 }
 
@@ -442,7 +442,8 @@ const std::string kCodeInLetters = "Cu,Site,\n1,S1\n1,S1\n1,S1\n1,S1\n3,S2\n3,S2
 const std::string kCutShort = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,4,2\n3,4,2\n3,4\n";
 // Site 3's codes differ too: the missing value is told, before a later site's codes are compared.
 const std::string kEmptyCell =
-    "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,,2\n3,4,2\n3,4,2\n5,6,3\n5,6,3\n5,6,3\n5,6,9\n";
+    "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,,2\n3,4,2\n3,4,2\n5,6,3\n5,6,3\n5,6,3\n5,6,"
+    "9\n";
 const std::string kSlashInRow =
     "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3/ 4,2\n3,4,2\n3,4,2\n";
 const std::string kSemicolons =
@@ -489,10 +490,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Values that are not ordinary numbers -----------------------------------------------------
 
-const std::string kSpecial = three_site_rows("Nan,Inf,Minf,Site,", 3, [](int v, int n) -> std::string {
-    if (n > 0) return kThreeSiteValues[n];
-    return v == 0 ? "NaN" : v == 1 ? "Infinity" : "-Infinity";
-});
+const std::string kSpecial =
+    three_site_rows("Nan,Inf,Minf,Site,", 3, [](int v, int n) -> std::string {
+        if (n > 0) return kThreeSiteValues[n];
+        return v == 0 ? "NaN" : v == 1 ? "Infinity" : "-Infinity";
+    });
 
 // Zero: every value 0. Neg: the three-site example negated, which only turns the signs of what
 // divides by the mean; the logarithms are all NaN.
@@ -598,20 +600,19 @@ const std::string kCrOnly = "Cu,Site,\r1,1\r1,1\r1,1\r1,1\r2,2\r2,2\r2,2\r2,2\r"
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, BadInput,
-    ::testing::Values(Row{"more than 2000 sites", earlier_and(kData, kManySites), answers(kData), 1,
-                          guard_stop(kSites), Err::none, "", earlier_and(kData, kManySites)},
-                      // The guard stops before any work file is made.
-                      Row{"one site", without(earlier_and(kData, kOneSite), kWorkFiles),
-                          answers(kData), 1, guard_stop(kSites), Err::none, "",
-                          without(earlier_and(kData, kOneSite), kWorkFiles)},
-                      Row{"more than 499 variables", earlier_and(kData, kManyVariables),
-                          answers(kData), 1, guard_stop(kCommas), Err::none, "",
-                          earlier_and(kData, kManyVariables)},
-                      Row{"header without commas", without(earlier_and(kData, kNoComma), kWorkFiles),
-                          answers(kData), 1, guard_stop(kCommas), Err::none, "",
-                          without(earlier_and(kData, kNoComma), kWorkFiles)},
-                      Row{"CR only lines", earlier_and(kData, kCrOnly), answers(kData), 1,
-                          record_count_stop(), Err::none, "", earlier_and(kData, kCrOnly)}),
+    ::testing::Values(
+        Row{"more than 2000 sites", earlier_and(kData, kManySites), answers(kData), 1,
+            guard_stop(kSites), Err::none, "", earlier_and(kData, kManySites)},
+        // The guard stops before any work file is made.
+        Row{"one site", without(earlier_and(kData, kOneSite), kWorkFiles), answers(kData), 1,
+            guard_stop(kSites), Err::none, "", without(earlier_and(kData, kOneSite), kWorkFiles)},
+        Row{"more than 499 variables", earlier_and(kData, kManyVariables), answers(kData), 1,
+            guard_stop(kCommas), Err::none, "", earlier_and(kData, kManyVariables)},
+        Row{"header without commas", without(earlier_and(kData, kNoComma), kWorkFiles),
+            answers(kData), 1, guard_stop(kCommas), Err::none, "",
+            without(earlier_and(kData, kNoComma), kWorkFiles)},
+        Row{"CR only lines", earlier_and(kData, kCrOnly), answers(kData), 1, record_count_stop(),
+            Err::none, "", earlier_and(kData, kCrOnly)}),
     title_of);
 
 // --- Names ------------------------------------------------------------------------------------
@@ -940,21 +941,20 @@ const Folder kNoResults = without(kUntouched, {"resultsX.txt"});
 
 INSTANTIATE_TEST_SUITE_P(
     NotRegular, BadInput,
-    ::testing::Values(
-        not_regular("FIFO as the data file", kEarlier, answers(kData), before_intake(), kData,
-                    kEarlier, fifo(kData)),
-        not_regular("dev zero as the data file", kUntouched, answers("/dev/zero"), before_intake(),
-                    "/dev/zero", kUntouched, nullptr),
-        not_regular("FIFO as ANOV.TXT", kNoAnov, answers(kData), before_intake(), "ANOV.TXT",
-                    kNoAnov, fifo("ANOV.TXT")),
-        not_regular("FIFO as resultsX.txt", kNoResults, answers(kData),
-                    console::through_counts("   3", "   1"), "resultsX.txt",
-                    after_intake(kNoResults), fifo("resultsX.txt")),
-        // resultsX.txt is open, not yet written.
-        not_regular("FIFO as a report file", kUntouched, answers(kData),
-                    console::through_counts("   3", "   1"), "CuX.TXT", after_intake(kUntouched),
-                    fifo("CuX.TXT")),
-        folder_as_table()),
+    ::testing::Values(not_regular("FIFO as the data file", kEarlier, answers(kData),
+                                  before_intake(), kData, kEarlier, fifo(kData)),
+                      not_regular("dev zero as the data file", kUntouched, answers("/dev/zero"),
+                                  before_intake(), "/dev/zero", kUntouched, nullptr),
+                      not_regular("FIFO as ANOV.TXT", kNoAnov, answers(kData), before_intake(),
+                                  "ANOV.TXT", kNoAnov, fifo("ANOV.TXT")),
+                      not_regular("FIFO as resultsX.txt", kNoResults, answers(kData),
+                                  console::through_counts("   3", "   1"), "resultsX.txt",
+                                  after_intake(kNoResults), fifo("resultsX.txt")),
+                      // resultsX.txt is open, not yet written.
+                      not_regular("FIFO as a report file", kUntouched, answers(kData),
+                                  console::through_counts("   3", "   1"), "CuX.TXT",
+                                  after_intake(kUntouched), fifo("CuX.TXT")),
+                      folder_as_table()),
     title_of);
 
 // --- One run at a time in a folder -----------------------------------------------------------

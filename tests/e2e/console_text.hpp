@@ -23,7 +23,9 @@ inline const std::string kFormWrong = "Η ΜΟΡΦΗ ΤΟΥ ΑΡΧΕΙΟΥ ΤΩ�
 inline const std::string kPleaseCorrect = "ΠΑΡΑΚΑΛΩ ΔΙΟΡΘΩΣΤΕ ΤΟ ΛΑΘΟΣ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ";
 inline const std::string kWillStop = "Η ΔΙΑΔΙΚΑΣΙΑ ΘΑ ΣΤΑΜΑΤΗΣΕΙ";
 
-inline std::string questions() { return lines({kAskFile, kAskCf, kAskCl}); }
+inline std::string questions() {
+    return lines({kAskFile, kAskCf, kAskCl});
+}
 
 inline std::string banner() {
     const std::string b12(12, ' ');
@@ -67,9 +69,9 @@ inline std::string record_count_stop() {
 
 // The stop when the data file is one of the files the run writes.
 inline std::string clash_stop() {
-    return stop_after_banner({"ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ",
-                              "ΠΑΡΑΚΑΛΩ ΔΩΣΤΕ ΑΛΛΟ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ",
-                              kWillStop});
+    return stop_after_banner(
+        {"ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΕΧΕΙ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ ΑΠΟΤΕΛΕΣΜΑΤΩΝ",
+         "ΠΑΡΑΚΑΛΩ ΔΩΣΤΕ ΑΛΛΟ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ ΤΩΝ ΔΕΔΟΜΕΝΩΝ ΚΑΙ ΞΑΝΑΔΟΚΙΜΑΣΤΕ", kWillStop});
 }
 
 }  // namespace veldrim::test::console

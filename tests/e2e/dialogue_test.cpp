@@ -1,14 +1,13 @@
 // The console dialogue, the run sequence's ends and the failure convention, run end to end.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/console_text.hpp"
 #include "tests/e2e/example_data.hpp"
@@ -17,7 +16,6 @@
 namespace veldrim::test {
 namespace {
 
-
 TEST(Dialogue, TypicalRunShowsQuestionsBannerCountsAndOnePause) {
     ProgramFolder dir;
     dir.write("data.csv", three_site_file());
@@ -25,16 +23,15 @@ TEST(Dialogue, TypicalRunShowsQuestionsBannerCountsAndOnePause) {
     EXPECT_EQ(r.exit_status, 0) << r.err;
     EXPECT_EQ(r.out, console::through_counts("   3", "   1"));
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(dir.files(), (std::vector<std::string>{"ANOV.TXT", "ANOVLN.TXT", "CuP.DAT",
-                                                     "CuX.TXT", "FILETP.CTL", "data.csv",
-                                                     "resultsX.txt"}));
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"ANOV.TXT", "ANOVLN.TXT", "CuP.DAT", "CuX.TXT",
+                                                     "FILETP.CTL", "data.csv", "resultsX.txt"}));
 }
 
 struct FailureCase {
     const char* title;
     std::string input;
-    const char* stderr_part;      // the message names the stream and what went wrong
-    int questions_shown;          // questions written before the failure; 4: all and the banner
+    const char* stderr_part;  // the message names the stream and what went wrong
+    int questions_shown;      // questions written before the failure; 4: all and the banner
     friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.title; }
 };
 
@@ -62,14 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"text for the coverage factor", "data.csv\nabc\n95\n\n",
                     "standard input: record 2: \"abc\" is not a number", 2},
         FailureCase{"two numbers", "data.csv\n2 95\n95\n\n",
-                    "one number written with a decimal point is expected for the coverage factor", 2},
+                    "one number written with a decimal point is expected for the coverage factor",
+                    2},
         FailureCase{"a lone slash", "data.csv\n/\n95\n\n",
                     "no value was given for the coverage factor", 2},
         FailureCase{"a leading comma", "data.csv\n2\n,95\n\n",
                     "no value was given for the confidence level", 3}),
     [](const auto& p) {
         std::string name;
-        for (char ch : std::string(p.param.title)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        for (char ch : std::string(p.param.title))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
 
@@ -115,7 +114,8 @@ TEST(Dialogue, EachQuestionArrivesThroughAPipeBeforeTheProgramWaits) {
         return seen.find(text) != std::string::npos;
     };
     auto say = [&](const std::string& line) {
-        ASSERT_EQ(::write(to_child[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        ASSERT_EQ(::write(to_child[1], line.data(), line.size()),
+                  static_cast<ssize_t>(line.size()));
     };
     EXPECT_TRUE(wait_for(cp737(console::kAskFile) + "\r\n"));
     say("data.csv\n");
@@ -149,7 +149,8 @@ TEST(Dialogue, AConsoleThatRefusesWritesEndsTheRunWithStatus2) {
     ::close(err_pipe[1]);
     std::string err;
     char buf[4096];
-    for (ssize_t n; (n = ::read(err_pipe[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(err_pipe[0], buf, sizeof buf)) > 0;)
+        err.append(buf, static_cast<std::size_t>(n));
     ::close(err_pipe[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -171,7 +172,8 @@ TEST_P(DataFileClash, StopsBeforeAnyOtherFileIsOpened) {
     dir.write(work_file, data);
     std::filesystem::create_directory(dir / "sub");
     std::filesystem::create_symlink(dir / work_file, dir / "link.csv");
-    for (const std::string& typed : {"./" + work_file, "sub/../" + work_file, std::string("link.csv")}) {
+    for (const std::string& typed :
+         {"./" + work_file, "sub/../" + work_file, std::string("link.csv")}) {
         RunResult r = run_program(dir, answers(typed));
         EXPECT_EQ(r.exit_status, 1) << typed;
         EXPECT_EQ(r.out, console::clash_stop()) << typed;
@@ -222,7 +224,8 @@ TEST(Dialogue, ADataFileThatAnotherProgramHoldsOpenIsStillRead) {
     ::close(from_holder[1]);
     std::string said;
     char buf[64];
-    for (ssize_t n; said.find("ready") == std::string::npos && (n = ::read(from_holder[0], buf, sizeof buf)) > 0;)
+    for (ssize_t n; said.find("ready") == std::string::npos &&
+                    (n = ::read(from_holder[0], buf, sizeof buf)) > 0;)
         said.append(buf, static_cast<std::size_t>(n));
     ASSERT_NE(said.find("ready"), std::string::npos);
     RunResult r = run_program(dir, answers("data.csv"));

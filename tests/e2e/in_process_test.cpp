@@ -3,6 +3,7 @@
 // exception conditions, no tables), so each in-process run writes what the program writes.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/run_sequence.hpp"
 #include "tests/e2e/example_data.hpp"
@@ -32,7 +31,7 @@ std::string example_file() {
 }
 
 // A run in this process, in `folder`, with the console on files of `console`.
-RunResult run_in_process(const TempFolder& folder, const TempFolder& console,
+RunResult run_in_process(const ProgramFolder& folder, const ProgramFolder& console,
                          const std::string& input) {
     console.write("in", input);
     const int in = ::open((console / "in").c_str(), O_RDONLY);
@@ -67,9 +66,9 @@ TEST(InProcess, RunsOneAfterAnotherWriteWhatProcessesOfTheirOwnWrite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder own_process;
-        TempFolder in_process;
-        TempFolder console;
+        ProgramFolder own_process;
+        ProgramFolder in_process;
+        ProgramFolder console;
         own_process.write("data.csv", c.data);
         in_process.write("data.csv", c.data);
         const RunResult expected = run_program(own_process, c.answers);

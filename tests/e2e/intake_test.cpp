@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -18,12 +17,14 @@ namespace {
 const std::vector<std::string> kCounted = {"ANOV.TXT", "ANOVLN.TXT", "data.csv"};
 
 // Rows of one variable and the site code: four per site, value v(site, row).
-std::vector<std::vector<std::string>> rows_of(int sites, const std::vector<std::string>& codes = {}) {
+std::vector<std::vector<std::string>> rows_of(int sites,
+                                              const std::vector<std::string>& codes = {}) {
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < sites; ++i)
         for (int k = 0; k < 4; ++k)
             rows.push_back({std::to_string(10 + i) + "." + std::to_string(k + 1),
-                            codes.empty() ? std::to_string(i + 1) : codes[static_cast<std::size_t>(4 * i + k)]});
+                            codes.empty() ? std::to_string(i + 1)
+                                          : codes[static_cast<std::size_t>(4 * i + k)]});
     return rows;
 }
 
@@ -55,23 +56,38 @@ TEST_P(RecordCount, CountsTheRecordsBehindTheHeader) {
     }
 }
 
-const std::string kTwoSites = data_file("Cu,Pb,Zn,Site,", {{"1", "2", "3", "1"}, {"1", "2", "3", "1"}, {"1", "2", "3", "1"}, {"1", "2", "3", "1"},
-                                                           {"4", "5", "6", "2"}, {"4", "5", "6", "2"}, {"4", "5", "6", "2"}, {"4", "5", "6", "2"}});
+const std::string kTwoSites = data_file("Cu,Pb,Zn,Site,", {{"1", "2", "3", "1"},
+                                                           {"1", "2", "3", "1"},
+                                                           {"1", "2", "3", "1"},
+                                                           {"1", "2", "3", "1"},
+                                                           {"4", "5", "6", "2"},
+                                                           {"4", "5", "6", "2"},
+                                                           {"4", "5", "6", "2"},
+                                                           {"4", "5", "6", "2"}});
 
 INSTANTIATE_TEST_SUITE_P(
     Header, RecordCount,
     ::testing::Values(
         CountCase{"lf", kTwoSites, console::through_counts("   2", "   3"), 0},
-        CountCase{"crlf", data_file("Cu,Site,", rows_of(2), "\r\n"), console::through_counts("   2", "   1"), 0},
-        CountCase{"no_final_line_end", kTwoSites.substr(0, kTwoSites.size() - 1), console::through_counts("   2", "   3"), 0},
+        CountCase{"crlf", data_file("Cu,Site,", rows_of(2), "\r\n"),
+                  console::through_counts("   2", "   1"), 0},
+        CountCase{"no_final_line_end", kTwoSites.substr(0, kTwoSites.size() - 1),
+                  console::through_counts("   2", "   3"), 0},
         CountCase{"trailing_empty_line", kTwoSites + "\n", record_count_stop(), 1},
-        CountCase{"blank_line_between_rows", "Cu,Site,\n1,1\n1,1\n  \n1,1\n1,1\n2,2\n2,2\n2,2\n2,2\n", record_count_stop(), 1},
+        CountCase{"blank_line_between_rows",
+                  "Cu,Site,\n1,1\n1,1\n  \n1,1\n1,1\n2,2\n2,2\n2,2\n2,2\n", record_count_stop(), 1},
         CountCase{"header_only", "Cu,Site,\n",
                   guard_stop("ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΘΕΣΕΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΠΟ 2 ΕΩΣ 2000"), 1},
         CountCase{"header_without_its_last_comma",
                   // Zn heads the site-code column; the fourth value of each row is ignored.
-                  data_file("Cu,Pb,Zn,Site", {{"1", "2", "9", "1"}, {"1", "2", "9", "2"}, {"1", "2", "9", "3"}, {"1", "2", "9", "4"},
-                                              {"4", "5", "8", "1"}, {"4", "5", "8", "2"}, {"4", "5", "8", "3"}, {"4", "5", "8", "4"}}),
+                  data_file("Cu,Pb,Zn,Site", {{"1", "2", "9", "1"},
+                                              {"1", "2", "9", "2"},
+                                              {"1", "2", "9", "3"},
+                                              {"1", "2", "9", "4"},
+                                              {"4", "5", "8", "1"},
+                                              {"4", "5", "8", "2"},
+                                              {"4", "5", "8", "3"},
+                                              {"4", "5", "8", "4"}}),
                   console::through_counts("   2", "   2"), 0}),
     [](const auto& p) { return std::string(p.param.title); });
 
@@ -122,10 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SiteCase{"forms_of_seven", {"7", "7.0", "7e0", "0.7E1", "1", "1", "1", "1"}, ""},
         SiteCase{"signed_zeros", {"0", "-0", "0.0", "-0e5", "1", "1", "1", "1"}, ""},
-        SiteCase{"same_float", {"16777216", "16777217", "16777216", "16777216", "1", "1", "1", "1"}, ""},
-        SiteCase{"nan_codes", {"1", "1", "1", "1", "NaN", "NaN", "NaN", "NaN"}, site_line(kMismatch, "   2")},
+        SiteCase{
+            "same_float", {"16777216", "16777217", "16777216", "16777216", "1", "1", "1", "1"}, ""},
+        SiteCase{"nan_codes",
+                 {"1", "1", "1", "1", "NaN", "NaN", "NaN", "NaN"},
+                 site_line(kMismatch, "   2")},
         SiteCase{"sites_3_and_5_differ",
-                 {"1", "1", "1", "1", "2", "2", "2", "2", "3", "3", "4", "3", "4", "4", "4", "4", "5", "5", "5", "6"},
+                 {"1", "1", "1", "1", "2", "2", "2", "2", "3", "3",
+                  "4", "3", "4", "4", "4", "4", "5", "5", "5", "6"},
                  site_line(kMismatch, "   3")}),
     [](const auto& p) { return std::string(p.param.title); });
 
@@ -147,8 +167,8 @@ class MissingValue : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingValue, StopsTheRunInsteadOfEnteringAZero) {
     ProgramFolder dir;
-    std::string file = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,4,2\n" + GetParam().site2_row +
-                       "\n3,4,2\n5,6,3\n5,6,3\n5,6,3\n5,6,9\n";
+    std::string file = "Cu,Pb,Site,\n1,2,1\n1,2,1\n1,2,1\n1,2,1\n3,4,2\n3,4,2\n" +
+                       GetParam().site2_row + "\n3,4,2\n5,6,3\n5,6,3\n5,6,3\n5,6,9\n";
     dir.write("data.csv", file);
     RunResult r = run_program(dir, answers("data.csv"));
     EXPECT_EQ(r.exit_status, 1);
@@ -209,16 +229,17 @@ TEST_P(UnusableFileName, RefusesTheVariableByItsNumber) {
     dir.write(c.data_name, file);
     RunResult r = run_program(dir, answers(c.data_name));
     EXPECT_EQ(r.exit_status, 1) << r.err;
-    EXPECT_EQ(r.out, guard_stop("Η ΜΕΤΑΒΛΗΤΗ" + c.variable4 + "   ΔΙΝΕΙ ΟΝΟΜΑ ΑΡΧΕΙΟΥ ΠΟΥ ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ"));
+    EXPECT_EQ(r.out, guard_stop("Η ΜΕΤΑΒΛΗΤΗ" + c.variable4 +
+                                "   ΔΙΝΕΙ ΟΝΟΜΑ ΑΡΧΕΙΟΥ ΠΟΥ ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ"));
     EXPECT_EQ(dir.read(c.data_name), file);
     EXPECT_EQ(dir.files(), std::vector<std::string>{c.data_name});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, UnusableFileName,
-    ::testing::Values(
-        NameGuardCase{"table_is_the_data_file", "Pb,Zn,C-u,Site,", "CuP.DAT", "   3"},
-        NameGuardCase{"stem_results_any_case", "RESULTS,Cu,Zn,Site,", "data.csv", "   1"}),
+    ::testing::Values(NameGuardCase{"table_is_the_data_file", "Pb,Zn,C-u,Site,", "CuP.DAT", "   3"},
+                      NameGuardCase{"stem_results_any_case", "RESULTS,Cu,Zn,Site,", "data.csv",
+                                    "   1"}),
     [](const auto& p) { return std::string(p.param.title); });
 
 // --- File names and the work files ---------------------------------------------------------
@@ -226,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OutputFileNames, StemsDropBlanksAndPunctuationAndKeepOtherBytes) {
     ProgramFolder dir;
     const std::string greek = "\xD6\xE5 Fe";  // Windows-1253 bytes stay as they are
-    const std::string header = "Cu (mg/kg),Pb-208,," + greek + ",Fe',Au,Concentration of Zinc ppm,Site,";
+    const std::string header =
+        "Cu (mg/kg),Pb-208,," + greek + ",Fe',Au,Concentration of Zinc ppm,Site,";
     std::string file = header + "\n";
     for (int n = 0; n < 8; ++n) file += "1 2 3 4 5 6 7 " + std::to_string(n / 4) + "\n";
     dir.write("data.csv", file);
@@ -234,7 +256,9 @@ TEST(OutputFileNames, StemsDropBlanksAndPunctuationAndKeepOtherBytes) {
     ASSERT_EQ(r.exit_status, 0) << r.err;
     EXPECT_EQ(dir.read("FILETP.CTL"),
               "CumgkgX.TXT\r\nCumgkgP.DAT\r\nPb208X.TXT\r\nPb208P.DAT\r\nX.TXT\r\nP.DAT\r\n"
-              "\xD6\xE5" "FeX.TXT\r\n\xD6\xE5" "FeP.DAT\r\nFe'X.TXT\r\nFe'P.DAT\r\n"
+              "\xD6\xE5"
+              "FeX.TXT\r\n\xD6\xE5"
+              "FeP.DAT\r\nFe'X.TXT\r\nFe'P.DAT\r\n"
               "Au_X.TXT\r\nAuP.DAT\r\nConcentrationofZincpX.TXT\r\nConcentrationofZincpP.DAT\r\n");
     // On Windows the name's bytes are Windows-1253 letters on disk.
     for (const char* name : {"CumgkgX.TXT", "Pb208P.DAT", "X.TXT", "P.DAT",

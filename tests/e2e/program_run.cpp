@@ -1,11 +1,12 @@
 #include "tests/e2e/program_run.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <termios.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -16,8 +17,6 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 namespace veldrim::test {
 
@@ -35,7 +34,9 @@ std::string ProgramFolder::read(const std::string& name) const {
     return read_bytes(*this / name);
 }
 
-bool ProgramFolder::exists(const std::string& name) const { return fs::exists(*this / name); }
+bool ProgramFolder::exists(const std::string& name) const {
+    return fs::exists(*this / name);
+}
 
 std::vector<std::string> ProgramFolder::files() const {
     std::vector<std::string> names;
@@ -54,7 +55,9 @@ const std::string& program_path() {
     return path;
 }
 
-bool runs_on_windows() { return std::getenv("VELDRIM_RUNNER") != nullptr; }
+bool runs_on_windows() {
+    return std::getenv("VELDRIM_RUNNER") != nullptr;
+}
 
 namespace {
 
@@ -204,7 +207,9 @@ RunningProgram::~RunningProgram() {
         if (fd >= 0) ::close(fd);
 }
 
-void RunningProgram::kill_child() { ::kill(pid_, SIGKILL); }
+void RunningProgram::kill_child() {
+    ::kill(pid_, SIGKILL);
+}
 
 void RunningProgram::feed(const std::string& bytes) {
     ASSERT_GE(in_, 0) << "the input is not a pipe, or has ended";
@@ -391,7 +396,8 @@ std::vector<char32_t> code_points(const std::string& s) {
             cps.push_back(b);
             ++i;
         } else {
-            cps.push_back((char32_t(b & 0x1F) << 6) | char32_t(static_cast<unsigned char>(s[i + 1]) & 0x3F));
+            cps.push_back((char32_t(b & 0x1F) << 6) |
+                          char32_t(static_cast<unsigned char>(s[i + 1]) & 0x3F));
             i += 2;
         }
     }

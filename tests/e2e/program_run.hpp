@@ -1,11 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.hpp"
 
@@ -24,7 +24,7 @@ struct RunResult {
 // names are the bytes the program gives the file system (see name_on_disk), whatever the disk
 // holds them as.
 class ProgramFolder {
-public:
+  public:
     const std::filesystem::path& path() const { return folder_.path(); }
     std::filesystem::path operator/(const std::string& name) const;
 
@@ -34,7 +34,7 @@ public:
     // Names of the regular files in the folder, sorted.
     std::vector<std::string> files() const;
 
-private:
+  private:
     TempFolder folder_;
 };
 
@@ -58,7 +58,7 @@ int start_in_folder(const ProgramFolder& folder, int in, int out, int err,
 // A run of the program in `folder` that the test may feed while it runs. The time-outs only keep
 // a hanging run from hanging the test: such a run is killed and reported as not exited.
 class RunningProgram {
-public:
+  public:
     // Standard input: the descriptor `in`, or a pipe that feed() writes into when it is -1.
     explicit RunningProgram(const ProgramFolder& folder, int in = -1);
     ~RunningProgram();
@@ -73,7 +73,7 @@ public:
     // Ends the run as a user who closes its console would: by a signal it cannot catch.
     void kill_child();
 
-private:
+  private:
     bool pump(int wait_ms);  // reads what has come; false once both outputs have ended
 
     int pid_ = -1;
@@ -92,7 +92,8 @@ RunResult run_at_terminal(const ProgramFolder& folder, const std::vector<std::st
 
 // Runs the program in `folder` with `input` as its standard input (a file, as a redirection
 // gives it). Time-out in seconds.
-RunResult run_program(const ProgramFolder& folder, const std::string& input, int timeout_seconds = 60);
+RunResult run_program(const ProgramFolder& folder, const std::string& input,
+                      int timeout_seconds = 60);
 
 // The three answers and the ENTER at the count pause.
 std::string answers(const std::string& data_file, const std::string& cf = "2",

@@ -1,14 +1,14 @@
 // The report files of whole runs, compared byte for byte with records written out by hand for
 // small data files whose figures were worked out independently.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/example_data.hpp"
 #include "tests/e2e/program_run.hpp"
@@ -18,9 +18,9 @@ namespace veldrim::test {
 namespace {
 
 // Lengths of records 1 to 30 of a block.
-const std::vector<std::size_t> kRecordLengths = {26, 37, 24, 81, 34, 47,  67,  85, 72, 86,
-                                                 116, 121, 25, 43, 81, 35, 47, 85, 72, 86,
-                                                 116, 25, 43, 46, 95, 104, 96, 98, 0, 81};
+const std::vector<std::size_t> kRecordLengths = {26,  37,  24, 81, 34, 47,  67, 85, 72, 86,
+                                                 116, 121, 25, 43, 81, 35,  47, 85, 72, 86,
+                                                 116, 25,  43, 46, 95, 104, 96, 98, 0,  81};
 
 // The fixed texts of records 15 to 30; the values are checked apart.
 void expect_robust_texts(const std::vector<std::string>& block, const std::string& level5) {
@@ -54,7 +54,8 @@ std::vector<double> values_of(const std::string& record, std::size_t label_lengt
     while (p < record.size()) {
         std::size_t q = record.find('"', p);
         std::string cell = record.substr(p, q == std::string::npos ? std::string::npos : q - p);
-        if (cell.find_first_not_of(' ') != std::string::npos) values.push_back(std::strtod(cell.c_str(), nullptr));
+        if (cell.find_first_not_of(' ') != std::string::npos)
+            values.push_back(std::strtod(cell.c_str(), nullptr));
         if (q == std::string::npos) break;
         p = q + 1;
     }
@@ -88,7 +89,9 @@ TEST(Reports, ThreeSiteExampleClassicalSectionByteForByte) {
 
 // The robust section of the eight-site example, to the five significant digits that are known.
 void expect_eight_site_robust(const std::vector<std::string>& block) {
-    auto near5 = [](double got, double want) { return std::fabs(got - want) <= 0.5e-4 * std::fabs(want) + 1e-6; };
+    auto near5 = [](double got, double want) {
+        return std::fabs(got - want) <= 0.5e-4 * std::fabs(want) + 1e-6;
+    };
     std::vector<double> sd = values_of(block[17], w("Τυπική απόκλιση (+/-)").size());
     ASSERT_EQ(sd.size(), 4u);
     EXPECT_TRUE(near5(sd[0], 10.257)) << sd[0];
@@ -108,8 +111,9 @@ void expect_eight_site_robust(const std::vector<std::string>& block) {
 }
 
 TEST(Reports, EightSiteRobustSectionToFiveSignificantDigits) {
-    const double sites[8][4] = {{10, 11, 12, 12}, {20, 21, 19, 20}, {15, 15, 17, 16}, {30, 29, 33, 31},
-                                {12, 13, 12, 14}, {18, 18, 20, 19}, {25, 40, 24, 26}, {90, 91, 88, 89}};
+    const double sites[8][4] = {{10, 11, 12, 12}, {20, 21, 19, 20}, {15, 15, 17, 16},
+                                {30, 29, 33, 31}, {12, 13, 12, 14}, {18, 18, 20, 19},
+                                {25, 40, 24, 26}, {90, 91, 88, 89}};
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 8; ++i)
         for (int k = 0; k < 4; ++k)
@@ -169,8 +173,8 @@ TEST(Reports, VariablesWithCoincidingFileNamesShareTheLaterBlock) {
 struct NameCase {
     const char* title;
     std::string header_name;
-    std::string record1_name;  // the 18 characters of record 1
-    std::string table_heading; // record 1 of the percentage table
+    std::string record1_name;   // the 18 characters of record 1
+    std::string table_heading;  // record 1 of the percentage table
     std::string table_file;
     friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.title; }
 };
@@ -194,14 +198,17 @@ TEST_P(ReportNames, NameAppearsInRecordOneAndTheTableHeading) {
 INSTANTIATE_TEST_SUITE_P(
     Names, ReportNames,
     ::testing::Values(
-        NameCase{"quoted", "\"Cu\"", "\"Cu\"" + std::string(14, ' '), "\"Cu_RANOVA%\",\"Variance\"", "CuP.DAT"},
+        NameCase{"quoted", "\"Cu\"", "\"Cu\"" + std::string(14, ' '), "\"Cu_RANOVA%\",\"Variance\"",
+                 "CuP.DAT"},
         NameCase{"empty", "", std::string(18, ' '), "\"_RANOVA%\",\"Variance\"", "P.DAT"},
-        NameCase{"blank inside", "Pb ppm", "Pb ppm" + std::string(12, ' '), "\"Pbppm_RANOVA%\",\"Variance\"", "PbppmP.DAT"},
+        NameCase{"blank inside", "Pb ppm", "Pb ppm" + std::string(12, ' '),
+                 "\"Pbppm_RANOVA%\",\"Variance\"", "PbppmP.DAT"},
         NameCase{"twenty characters", "Concentration of Zn!", "Concentration of Z",
                  "\"ConcentrationofZ_RANOVA%\",\"Variance\"", "ConcentrationofZnP.DAT"}),
     [](const auto& p) {
         std::string name;
-        for (char ch : std::string(p.param.title)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        for (char ch : std::string(p.param.title))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
 
@@ -238,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, CoverageAndLevel,
 
 TEST(Reports, ZeroAndNegativeValuesGiveNaNAndInfiniteLogFigures) {
     std::vector<std::vector<std::string>> rows;
-    const char* v[12] = {"0", "1.26", "1.35", "1.31", "-2.10", "2.02", "1.94", "2.00", "0.95", "0.99", "1.05", "1.01"};
+    const char* v[12] = {"0",    "1.26", "1.35", "1.31", "-2.10", "2.02",
+                         "1.94", "2.00", "0.95", "0.99", "1.05",  "1.01"};
     for (int n = 0; n < 12; ++n) rows.push_back({v[n], std::to_string(n / 4)});
     ProgramFolder dir;
     dir.write("data.csv", data_file("Cu,Site,", rows));
@@ -260,7 +268,8 @@ TEST(Reports, ZeroAndNegativeValuesGiveNaNAndInfiniteLogFigures) {
 // The example that the README's run command uses: three variables, the third of them the
 // eight-site example.
 TEST(Reports, ShippedExampleGivesThreeWholeBlocks) {
-    std::ifstream in(std::string(VELDRIM_SOURCE_DIR) + "/examples/duplicates.csv", std::ios::binary);
+    std::ifstream in(std::string(VELDRIM_SOURCE_DIR) + "/examples/duplicates.csv",
+                     std::ios::binary);
     std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(data.empty());
     ProgramFolder dir;
@@ -270,12 +279,15 @@ TEST(Reports, ShippedExampleGivesThreeWholeBlocks) {
     std::vector<std::string> results = records(dir.read("resultsX.txt"));
     ASSERT_EQ(results.size(), 90u);
     for (int block = 0; block < 3; ++block)
-        expect_lengths(std::vector<std::string>(results.begin() + 30 * block, results.begin() + 30 * block + 30), 30);
+        expect_lengths(std::vector<std::string>(results.begin() + 30 * block,
+                                                results.begin() + 30 * block + 30),
+                       30);
     EXPECT_EQ(results[0], w("Στοιχείο") + "Cu (mg/kg)" + std::string(8, ' '));
     EXPECT_EQ(results[61], w("Αριθμός θέσεων με διπλά δείγματα") + Q + "   8");
     // Zn is the eight-site example.
     expect_eight_site_robust(std::vector<std::string>(results.begin() + 60, results.end()));
-    for (const char* name : {"CumgkgX.TXT", "CumgkgP.DAT", "PbX.TXT", "PbP.DAT", "ZnX.TXT", "ZnP.DAT"})
+    for (const char* name :
+         {"CumgkgX.TXT", "CumgkgP.DAT", "PbX.TXT", "PbP.DAT", "ZnX.TXT", "ZnP.DAT"})
         EXPECT_TRUE(dir.exists(name)) << name;
 }
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "intake/header.hpp"
 #include "records/failure.hpp"
 #include "records/free_read.hpp"
 #include "records/stream.hpp"
-#include "intake/header.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Reads of the other lengths the program uses.
             s.rewind();
             char line[40];
-            for (int count = 0; records::read_fixed_or_end(s, line, count % 2 == 0 ? 18 : 25); ++count) {
+            for (int count = 0; records::read_fixed_or_end(s, line, count % 2 == 0 ? 18 : 25);
+                 ++count) {
             }
         }
         s.close();

@@ -63,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto r = std::from_chars(token.data(), token.data() + token.size(), standard);
     if (r.ec == std::errc() && r.ptr == token.data() + token.size()) {
         if (!v) std::abort();
-        if (std::isnan(standard) ? !std::isnan(*v)
-                                 : std::bit_cast<std::uint32_t>(*v) !=
-                                       std::bit_cast<std::uint32_t>(standard))
+        if (std::isnan(standard)
+                ? !std::isnan(*v)
+                : std::bit_cast<std::uint32_t>(*v) != std::bit_cast<std::uint32_t>(standard))
             std::abort();
     }
     for (std::size_t k = 0; k + 4 <= size && k < 256; k += 4) {

@@ -45,7 +45,8 @@ Outcome run_once(const fs::path& base, const std::string& name, const std::uint8
     fuzz::write_file((base / (name + ".answers")).string(),
                      reinterpret_cast<const std::uint8_t*>(answers), sizeof answers - 1);
     const int in = ::open((base / (name + ".answers")).c_str(), O_RDONLY);
-    const int out = ::open((base / (name + ".console")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int out =
+        ::open((base / (name + ".console")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     const int err = ::open((base / (name + ".errors")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (in < 0 || out < 0 || err < 0 || ::chdir(folder.c_str()) != 0) std::abort();
     Outcome o;
@@ -58,7 +59,8 @@ Outcome run_once(const fs::path& base, const std::string& name, const std::uint8
     o.console = read_file(base / (name + ".console"));
     o.errors = read_file(base / (name + ".errors"));
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file()) o.files[entry.path().filename().string()] = read_file(entry.path());
+        if (entry.is_regular_file())
+            o.files[entry.path().filename().string()] = read_file(entry.path());
     }
     return o;
 }

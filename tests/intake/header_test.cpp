@@ -89,7 +89,8 @@ TEST_P(HeaderLineCases, CommasFieldsAndRecordsBehind) {
     // Behind the line's last character the header holds blanks.
     const std::size_t line = std::min(c.file.find_first_of("\r\n"), c.file.size());
     if (line < sizeof header) {
-        EXPECT_EQ(std::string(header + line, sizeof header - line), std::string(sizeof header - line, ' '));
+        EXPECT_EQ(std::string(header + line, sizeof header - line),
+                  std::string(sizeof header - line, ' '));
     }
 }
 

@@ -15,7 +15,7 @@ std::string read_bytes(const std::filesystem::path& path);
 
 // A fresh temporary folder, removed again with the object.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -30,7 +30,7 @@ public:
     // Names of the regular files in the folder, sorted.
     std::vector<std::string> files() const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

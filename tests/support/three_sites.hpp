@@ -11,9 +11,8 @@
 
 namespace veldrim::test {
 
-inline constexpr const char* kThreeSiteValues[12] = {"1.20", "1.26", "1.35", "1.31",
-                                                     "2.10", "2.02", "1.94", "2.00",
-                                                     "0.95", "0.99", "1.05", "1.01"};
+inline constexpr const char* kThreeSiteValues[12] = {
+    "1.20", "1.26", "1.35", "1.31", "2.10", "2.02", "1.94", "2.00", "0.95", "0.99", "1.05", "1.01"};
 
 // The same values as the floats nearest to them, site by site.
 inline std::vector<std::array<float, 4>> three_site_floats() {
