@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/app/scratch_dir.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace veldrim::intake {
 namespace {

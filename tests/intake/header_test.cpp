@@ -11,7 +11,7 @@
 
 #include "records/free_read.hpp"
 #include "records/stream.hpp"
-#include "tests/app/scratch_dir.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace veldrim::intake {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "records/stream.hpp"
-#include "tests/app/scratch_dir.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace veldrim::records {
 namespace {

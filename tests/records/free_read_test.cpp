@@ -16,9 +16,9 @@
 
 #include "records/fields.hpp"
 #include "records/stream.hpp"
-#include "tests/app/run_end.hpp"
-#include "tests/app/scratch_dir.hpp"
 #include "tests/support/float_bits.hpp"
+#include "tests/support/run_end.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace veldrim::records {
 namespace {

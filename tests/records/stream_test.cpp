@@ -21,8 +21,8 @@
 #include "records/failure.hpp"
 #include "records/fields.hpp"
 #include "records/free_read.hpp"
-#include "tests/app/run_end.hpp"
-#include "tests/app/scratch_dir.hpp"
+#include "tests/support/run_end.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace veldrim::records {
 namespace {
