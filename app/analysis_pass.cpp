@@ -9,6 +9,7 @@
 #include "app/text.hpp"
 #include "intake/run_files.hpp"
 #include "intake/work_files.hpp"
+#include "model/limits.hpp"
 #include "report/percentage_table.hpp"
 #include "report/report_block.hpp"
 
@@ -17,12 +18,12 @@ namespace veldrim::app {
 namespace {
 
 // Site i's values from a value work file into table[i][sample][analysis], analysis fastest.
-void read_site(records::Stream& file, anova::SiteTable& table, int i, const anova::Design& design) {
+void read_site(records::Stream& file, anova::SiteTable& table, int i) {
     intake::SiteValues values;
     intake::read_site_values(file, values);
     int m = 0;
-    for (int j = 0; j < design.nbatch; ++j)
-        for (int k = 0; k < design.nreps; ++k) table[i][j][k] = values[m++];
+    for (int j = 0; j < model::kSamplesPerSite; ++j)
+        for (int k = 0; k < model::kAnalysesPerSample; ++k) table[i][j][k] = values[m++];
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ void read_site(records::Stream& file, anova::SiteTable& table, int i, const anov
 void run_analysis_pass(RunTables& tables, RunStreams& streams, const Answers& answers,
                        const DataFileCounts& counts) {
     streams.file_names_file.open(std::string(intake::kFileNamesWorkFile));
-    const anova::Design design{counts.sites, 2, 2};  // nlabs, nbatch, nreps
+    const anova::Design design{counts.sites, model::kSamplesPerSite, model::kAnalysesPerSample};
     streams.values_file.open(std::string(intake::kValuesWorkFile));
     streams.log_values_file.open(std::string(intake::kLogValuesWorkFile));
     streams.collective_report.open(std::string(intake::kCollectiveReport));
@@ -53,8 +54,8 @@ void run_analysis_pass(RunTables& tables, RunStreams& streams, const Answers& an
         report::write_heading(files, name, counts.sites, answers.cf);
 
         for (int i = 0; i < design.nlabs; ++i) {
-            read_site(streams.values_file, tables.data, i, design);
-            read_site(streams.log_values_file, tables.dataln, i, design);
+            read_site(streams.values_file, tables.data, i);
+            read_site(streams.log_values_file, tables.dataln, i);
         }
         anova::ClassicalRaw classical;
         anova::classical_raw(tables.data, design, tables.batch, tables.labs, classical);

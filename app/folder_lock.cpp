@@ -3,7 +3,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include <cstdint>
+#include <cwchar>
+#include <optional>
 #include <string>
 #else
 #include <fcntl.h>
@@ -28,28 +29,23 @@ namespace {
 
 #ifdef _WIN32
 
-// A mutex name may hold any character but a backslash and has room for MAX_PATH of them. The
-// same folder must give the same name however its path is written in letter case.
-std::wstring mutex_name(const std::wstring& typed) {
-    std::wstring path = typed;
-    if (!typed.empty()) {
-        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, typed.data(),
-                     static_cast<int>(typed.size()), path.data(), static_cast<int>(path.size()));
-    }
-    for (wchar_t& c : path) {
-        if (c == L'\\') c = L'/';
-    }
-    std::wstring name = L"veldrim-folder-" + path;
-    if (name.size() < MAX_PATH) return name;
-    // A deep folder: its path by a 64-bit FNV-1a hash instead.
-    std::uint64_t h = 14695981039346656037ull;
-    for (wchar_t c : path) {
-        h ^= static_cast<std::uint16_t>(c);
-        h *= 1099511628211ull;
-    }
-    name = L"veldrim-folder-hash-";
-    for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789ABCDEF"[(h >> shift) & 0xF];
-    return name;
+// Named after the folder itself, its volume and file index, so that every path that reaches it
+// (letter case, a short name, a mapped drive, a link) gives the same name. Global: runs in other
+// sessions of the machine meet it too.
+std::optional<std::wstring> mutex_name() {
+    HANDLE folder = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(folder, &info) != 0;
+    CloseHandle(folder);
+    if (!known) return std::nullopt;
+    wchar_t name[64];
+    std::swprintf(name, 64, L"Global\\veldrim-folder-%08lX-%08lX%08lX",
+                  static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(info.nFileIndexHigh),
+                  static_cast<unsigned long>(info.nFileIndexLow));
+    return std::wstring(name);
 }
 
 #endif
@@ -58,13 +54,9 @@ std::wstring mutex_name(const std::wstring& typed) {
 
 FolderLock::FolderLock() {
 #ifdef _WIN32
-    DWORD size = GetCurrentDirectoryW(0, nullptr);
-    if (size == 0) return;
-    std::wstring path(size, L'\0');
-    DWORD length = GetCurrentDirectoryW(size, path.data());
-    if (length == 0 || length >= size) return;
-    path.resize(length);
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name(path).c_str());
+    const std::optional<std::wstring> name = mutex_name();
+    if (!name) return;
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name->c_str());
     if (mutex == nullptr) return;
     // An abandoned mutex is one whose run ended without letting it go: it is this run's now.
     DWORD taken = WaitForSingleObject(mutex, 0);

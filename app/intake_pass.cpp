@@ -19,7 +19,7 @@ DataFileCounts run_intake_pass(RunTables& tables, RunStreams& streams, const Con
     // A name typed at a Windows console arrives in the console's code page, not the system's.
     data_file.open(without_trailing_blanks(
                        std::string_view(answers.data_file_name, sizeof answers.data_file_name)),
-                   records::typed_text_code_page());
+                   console.in.typed_text_code_page());
     intake::check_data_file_is_no_run_file(data_file);
     const bool header_longer = intake::read_header_line(data_file, tables.counted_header);
     const int variables = intake::count_commas(tables.counted_header) - 1;

@@ -48,12 +48,12 @@ int run_uncertainty_analysis(const ConsoleHandles& handles) {
     {
         // Declared first, so it is let go only after every stream has written out what it holds.
         std::optional<FolderLock> folder_lock;
-        const auto tables = allocate_tables();
-        const auto streams = std::make_unique<RunStreams>();
-        streams->console_out.attach_console_output(handles.output);
-        streams->console_in.attach_console_input(handles.input, streams->console_out);
-        const Console console{streams->console_in, streams->console_out};
         try {
+            const auto tables = allocate_tables();
+            const auto streams = std::make_unique<RunStreams>();
+            streams->console_out.attach_console_output(handles.output);
+            streams->console_in.attach_console_input(handles.input, streams->console_out);
+            const Console console{streams->console_in, streams->console_out};
             try {
                 Answers answers;
                 ask_questions(console, answers);
@@ -70,6 +70,10 @@ int run_uncertainty_analysis(const ConsoleHandles& handles) {
         } catch (const records::Failure& failure) {
             status = kExitFailure;
             failure_message = failure.message();
+        } catch (const std::bad_alloc&) {
+            // The tables alone are tens of megabytes; a 32-bit process may not get them.
+            status = kExitFailure;
+            failure_message = "veldrim: memory: not enough for the run's tables and buffers\n";
         }
     }  // every stream writes out what it still holds
     if (status == kExitFailure) records::write_standard_error(handles.error, failure_message);

@@ -7,7 +7,10 @@ namespace veldrim::model {
 
 inline constexpr int kMinSites = 2;
 inline constexpr int kMaxSites = 2000;
-inline constexpr int kRowsPerSite = 4;       // sample 1 analyses 1 and 2, sample 2 analyses 1 and 2
+inline constexpr int kSamplesPerSite = 2;
+inline constexpr int kAnalysesPerSample = 2;
+// Sample 1 analyses 1 and 2, then sample 2 analyses 1 and 2.
+inline constexpr int kRowsPerSite = kSamplesPerSite * kAnalysesPerSample;
 inline constexpr int kMinCommas = 2;         // of the header: one variable and the site-code column
 inline constexpr int kMaxColumns = 500;      // the variables and the site-code column
 inline constexpr int kMaxCommas = 501;       // positions the header can record

@@ -78,16 +78,6 @@ std::optional<std::wstring> widened(const std::string& name, unsigned code_page)
 
 }  // namespace
 
-unsigned typed_text_code_page() {
-#ifdef _WIN32
-    DWORD mode = 0;
-    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    if (in != nullptr && in != INVALID_HANDLE_VALUE && GetConsoleMode(in, &mode))
-        return GetConsoleCP();
-#endif
-    return 0;
-}
-
 std::optional<FileIdentity> identity_of_path(const std::string& path) {
     if (path.empty()) return std::nullopt;
 #ifdef _WIN32
@@ -181,6 +171,16 @@ void Stream::attach_console_output(int fd) {
     fd_ = fd;
     console_ = writable_ = true;
     replaced_ = true;  // the console is never truncated
+}
+
+unsigned Stream::typed_text_code_page() const {
+#ifdef _WIN32
+    DWORD mode = 0;
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
+    if (console_ && fd_ >= 0 && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode))
+        return GetConsoleCP();
+#endif
+    return 0;
 }
 
 FileIdentity Stream::identity() const {

@@ -25,12 +25,6 @@ struct FileIdentity {
 // path names no file.
 std::optional<FileIdentity> identity_of_path(const std::string& path);
 
-// The code page of the bytes that the console hands over for typed text, where they differ from
-// the bytes the file functions take: on Windows, when the standard input is a console, its input
-// code page (737 on a Greek Windows, while file names are read in 1253). 0 otherwise: typed bytes
-// then name files as they are, and always on Linux.
-unsigned typed_text_code_page();
-
 class Stream {
   public:
     Stream() = default;
@@ -45,12 +39,17 @@ class Stream {
     // then opened by the name's UTF-16 form.
     void open(const std::string& name, unsigned code_page = 0);
     void close();
-    bool is_open() const { return fd_ >= 0; }
 
     // The console: input and output by file descriptor. Before the console input is read, the
     // console output given is written out, so that each question is visible before the wait.
     void attach_console_input(int fd, Stream& output_first);
     void attach_console_output(int fd);
+
+    // The code page of the bytes that this console input hands over for typed text, where they
+    // differ from the bytes the file functions take: on Windows, when the stream is a console,
+    // its input code page (737 on a Greek Windows, while file names are read in 1253). 0
+    // otherwise: typed bytes then name files as they are, and always on Linux.
+    unsigned typed_text_code_page() const;
 
     // How messages name the stream: file "NAME", standard input, standard output.
     const std::string& name() const { return name_; }

@@ -384,7 +384,7 @@ Folder after_run(const std::string& data_name, const std::string& data,
 
 // --- The dialogue: nothing of the folder is touched -------------------------------------------
 
-const std::string kCu = three_site_rows("Cu,Site,", 1);
+const std::string kCu = three_site_file();
 const Folder kUntouched = earlier_and(kData, kCu);
 
 INSTANTIATE_TEST_SUITE_P(

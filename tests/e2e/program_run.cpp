@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -425,12 +426,16 @@ std::string cp737(const std::string& utf8) {
 std::string cp1253(const std::string& utf8) {
     std::string out;
     for (char32_t c : code_points(utf8)) {
-        if (c < 0x80)
+        if (c < 0x80) {
             out += static_cast<char>(c);
-        else if (c == U'Ά')
-            out += static_cast<char>(0xA2);
-        else
-            out += static_cast<char>(c - 0x2D0);  // Greek block of Windows-1253
+            continue;
+        }
+        const char16_t* end = kCp1253 + 128;
+        const char16_t* at = std::find(kCp1253, end, static_cast<char16_t>(c));
+        if (c > 0xFFFF || at == end)
+            ADD_FAILURE() << "no Windows-1253 byte for U+" << std::hex
+                          << static_cast<std::uint32_t>(c);
+        out += static_cast<char>(0x80 + (at - kCp1253));
     }
     return out;
 }

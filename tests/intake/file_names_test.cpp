@@ -129,10 +129,10 @@ class FiletpCtl : public records::test_support::ScratchDir {
   protected:
     // Writes "FILETP.CTL" for `header` as the intake pass does.
     static void write_for(const std::string& header) {
-        static HeaderLine line;
+        HeaderLine line;
         std::memset(line, ' ', sizeof line);
         std::memcpy(line, header.data(), header.size());
-        static CommaPositions commas;
+        CommaPositions commas;
         const int variables = find_commas(line, commas) - 1;
         records::Stream file;
         write_file_names_work_file(file, line, variables, commas);

@@ -68,8 +68,8 @@ class HeaderLineCases : public records::test_support::ScratchDir,
 TEST_P(HeaderLineCases, CommasFieldsAndRecordsBehind) {
     const HeaderCase& c = GetParam();
     records::Stream& data = stream_on("data.csv", c.file);
-    static HeaderLine counted_header;
-    static HeaderLine header;
+    HeaderLine counted_header;
+    HeaderLine header;
     read_header_line(data, counted_header);
     const int variables = count_commas(counted_header) - 1;
     EXPECT_EQ(count_records(data), c.records);
@@ -77,7 +77,7 @@ TEST_P(HeaderLineCases, CommasFieldsAndRecordsBehind) {
     read_header_line(data, header);
     EXPECT_EQ(std::memcmp(counted_header, header, sizeof counted_header), 0);
 
-    static CommaPositions commas;
+    CommaPositions commas;
     const int found = find_commas(header, commas);
     ASSERT_EQ(found, static_cast<int>(c.commas.size()));
     EXPECT_EQ(found, variables + 1);
@@ -125,8 +125,8 @@ class RecordCountCases : public records::test_support::ScratchDir,
 TEST_P(RecordCountCases, CountsTheRecordsBehindTheHeader) {
     const CountCase& c = GetParam();
     records::Stream& data = stream_on("data.csv", "Cu,Site,\n" + c.behind);
-    static HeaderLine af;
-    read_header_line(data, af);
+    HeaderLine header;
+    read_header_line(data, header);
     EXPECT_EQ(count_records(data), c.records);
 }
 

@@ -42,7 +42,7 @@ TEST(PercentageTable, HeadingKeepsEverythingButBlanksAndDoubleQuotes) {
     EXPECT_EQ(heading_of("Fe,\t\xC6"), "\"Fe,\t\xC6");
 }
 
-TEST(PercentageTable, WorkedExampleIsExactlyTheseHundredBytes) {
+TEST(PercentageTable, CuTableIsExactlyTheseHundredBytes) {
     const test::TempFolder dir;
     const std::string path = (dir / "CuP.DAT").string();
     {
